@@ -5,3 +5,4 @@
 
 #include "helper/vexo/VexoItem.h"
 #include "helper/vexo/VexoItems.h"
+#include "helper/vexo/Script.h"
