@@ -105,7 +105,7 @@ void DeviceWindow::addDevice(const Vexo::DeviceMeta& meta)
     item->setSizeHint(QSize(m_list->width(), 36));
     auto* row = new DeviceItem(meta, m_list);
     m_list->setItemWidget(item, row);
-    if (meta.supportList().contains(kUnlockCode)) {
+    if (meta.supports().contains(kUnlockCode)) {
         row->unlockIcon()->show();
         row->arrowIcon()->hide();
     }

@@ -176,7 +176,7 @@ void MainWindow::createViews()
         m_pages->removeTab(i);
         page->deleteLater();
     }
-    for (int code : m_device->meta().supportList()) {
+    for (int code : m_device->meta().supports()) {
         if (const PageEntry* entry = pageFor(code))
             m_pages->addTab(entry->create(), QString::number(code));
     }
@@ -186,7 +186,7 @@ void MainWindow::createMenuList()
 {
     disconnect(m_menuConnection);
     m_menu->clear();
-    for (int code : m_device->meta().supportList()) {
+    for (int code : m_device->meta().supports()) {
         if (const PageEntry* entry = pageFor(code))
             addMenuItem(QString::fromUtf8(entry->label));
     }
