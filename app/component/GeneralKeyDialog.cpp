@@ -96,8 +96,8 @@ void GeneralKeyDialog::buildKeyboard()
         const Vexo::KeyPosition pos(key.position(), kLayoutToPixels);
         vkey->setSize(pos.size());
         vkey->setRadius(pos.radius());
-        vkey->setText(Vexo::Key::keyName(key.number));
-        m_keyboard->addKey(vkey, pos.point(), key.number);
+        vkey->setText(Vexo::Key::keyName(key.number()));
+        m_keyboard->addKey(vkey, pos.point(), key.number());
     }
 }
 

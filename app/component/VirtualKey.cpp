@@ -32,6 +32,8 @@ VirtualKey::~VirtualKey()
 void VirtualKey::setSize(const QSize& size)
 {
     m_size = size;
+    // Keys are placed by hand, outside any layout: take the size at once.
+    resize(size);
     updateGeometry();
     update();
 }
@@ -89,8 +91,7 @@ void VirtualKey::setText(const QString& text)
             do {
                 font.setPointSize(std::max(1, int(std::floor(x))));
                 x -= 1.0;
-                const QFontMetrics metrics(font);
-                const int width = metrics.boundingRect(QRect(), Qt::TextExpandTabs, m_text).width();
+                const int width = QFontMetrics(font).size(Qt::TextExpandTabs, m_text).width();
                 if (width < 0.9 * m_size.width())
                     break;
             } while (font.pointSize() >= 12);

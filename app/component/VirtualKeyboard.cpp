@@ -59,6 +59,7 @@ void VirtualKeyboard::setActiveKey(VirtualKey* key)
 void VirtualKeyboard::setSize(const QSize& size)
 {
     m_size = size;
+    resize(size);
     updateGeometry();
     update();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
+
+#include "component/VirtualKey.h"
 
 class QButtonGroup;
 class CustomShadowEffect;
 class Theme;
-class VirtualKey;
 
 // The plate that holds a device's keys, numbers them and marks one active.
 class VirtualKeyboard : public QWidget
@@ -36,7 +38,8 @@ protected:
 private:
     Theme* m_theme;
     QButtonGroup* m_group;
-    VirtualKey* m_activeKey = nullptr;
+    // Pages rebuild their keys; a guarded pointer never reaches a deleted one.
+    QPointer<VirtualKey> m_activeKey;
     QSize m_size{0, 0};
     double m_radius = 0.0;
     QColor m_plateColor{Qt::black};
