@@ -5,6 +5,7 @@
 #include "helper/CustomDebugger.h"
 #include "helper/Theme.h"
 #include "helper/Translator.h"
+#include "helper/utils/Utils.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
 
@@ -43,11 +44,11 @@ std::unique_ptr<AppWindows> start(QApplication& app)
 
     app.setStyleSheet(Theme::instance()->style());
 
-    ToolTip::setGlobalEnabled(settings.value(QStringLiteral("options/showtooltop"), 1).toInt() == 1);
+    ToolTip::setGlobalEnabled(settings.value(Settings::ShowToolTip, Settings::ShowToolTipDefault).toInt() == 1);
 
     auto windows = std::make_unique<AppWindows>();
     windows->debug = std::make_unique<DebugDialog>();
-    if (settings.value(QStringLiteral("DebugEnable"), false).toBool()) {
+    if (settings.value(Settings::DebugEnable, false).toBool()) {
         windows->debug->attachDebugger();
         windows->debug->show();
     }

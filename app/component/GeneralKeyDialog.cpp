@@ -1,6 +1,7 @@
 #include "component/GeneralKeyDialog.h"
 
 #include "component/Button.h"
+#include "component/ConfirmButtons.h"
 #include "component/DialogTitlebar.h"
 #include "component/FlowLayout.h"
 #include "component/VirtualKey.h"
@@ -61,13 +62,9 @@ GeneralKeyDialog::GeneralKeyDialog(int code, QWidget* parent)
     m_pages->addTab(m_extraPage, QStringLiteral("only linux"));
     m_pages->tabBar()->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = new Button(Translator::translate("取消"), 0, this);
-    auto* ok = new Button(Translator::translate("确定"), 2, this);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    ConfirmButtons buttons(this);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         emit selected(m_code);
         close();
     });
@@ -77,7 +74,7 @@ GeneralKeyDialog::GeneralKeyDialog(int code, QWidget* parent)
     content->addWidget(m_menu);
     content->addWidget(m_pages);
     content->addSpacing(32);
-    content->addWidget(buttons);
+    content->addWidget(buttons.box);
     setContentLayout(content);
 
     buildKeyboard();

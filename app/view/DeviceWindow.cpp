@@ -62,8 +62,9 @@ DeviceWindow::DeviceWindow(QWidget* parent)
     QAction* record = menu->addAction(Translator::translate("录制"));
     connect(settings, &QAction::triggered, this, &DeviceWindow::onClickSettings);
     connect(record, &QAction::triggered, this, &DeviceWindow::onClickRecord);
-    menuIcon->setMenu(menu);
-    connect(menuIcon, &QPushButton::clicked, menuIcon, &QPushButton::showMenu);
+    connect(menuIcon, &QPushButton::clicked, menu, [menu, menuIcon] {
+        menu->popup(menuIcon->mapToGlobal(QPoint(0, menuIcon->height())));
+    });
 
     m_list->setProperty("select", "enable");
     m_allDevices->setChecked(false);
@@ -88,7 +89,8 @@ void DeviceWindow::searchDevice()
 {
     m_list->clear();
     const int scope = m_allDevices->isChecked() ? 0 : 1;
-    if (m_manager->search(scope)) {
+    // A search that lists nothing usable is reported like a failed one.
+    if (m_manager->search(scope) && !m_manager->devices().isEmpty()) {
         // Rows keep their own copies: a later search must not disturb them.
         const QList<Vexo::DeviceMeta> found = m_manager->devices();
         for (const Vexo::DeviceMeta& meta : found)

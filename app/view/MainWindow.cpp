@@ -8,6 +8,7 @@
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
 #include "view/DeviceWindow.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ const PageEntry* pageFor(int code)
 
 QString logoPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/logo.png");
+    return Utils::appDirPath() + QStringLiteral("/logo.png");
 }
 
 } // namespace
@@ -155,7 +156,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::render()
 {
-    DocHelper::instance()->init();
+    DocHelper::instance()->init(m_device->meta().pid());
     if (!m_device->init()) {
         // Pages built for the previous device must not stay on screen over
         // the new device's data: report, then show what could be read.
@@ -218,9 +219,7 @@ void MainWindow::onClickRename()
 
 void MainWindow::onNewNameEntered(const QString& text)
 {
-    Vexo::Text name;
-    name.setText(text);
-    if (m_device->setName(name))
+    if (m_device->setName(Vexo::Text(text)))
         m_nameLabel->setText(text);
     m_nameLabel->update();
 }
