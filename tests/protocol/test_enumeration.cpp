@@ -219,14 +219,14 @@ void TestEnumeration::filteredInterfaces()
 
 void TestEnumeration::helloWireBytes()
 {
-    sim::setLocalTimeStart({31, 23, 59, 58});
+    sim::setLocalTimeStart({28, 23, 59, 58});
     sim::Device &dev = sim::addDevice();
     searchAll(*ctx);
     const auto writes = dev.writes();
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(int(writes[0].size()), 64);
-    // 02 00 04 day hour minute second, checksum 0x02 + 4 + 31 + 23 + 59 + 58 = 0xB1
-    QCOMPARE(hex(writes[0], 8), QByteArray("02 00 04 1F 17 3B 3A B1"));
+    // 02 00 04 day hour minute second, checksum 0x02 + 4 + 28 + 23 + 59 + 58 = 0xAE
+    QCOMPARE(hex(writes[0], 8), QByteArray("02 00 04 1C 17 3B 3A AE"));
     std::vector<int> timeouts;
     for (const sim::Record &r : readsOf(dev))
         if (r.timeoutMs > 0)

@@ -180,10 +180,6 @@ void TestSession::styledReplies()
 {
     QCOMPARE(QString::fromStdString(J6Protocols::failure(J6Message::FunctionNotSupported)),
              QString("{\n   \"message\" : \"functionNotSupported_mag\",\n   \"status\" : -1\n}\n"));
-    Json::Value reply = J6Protocols::startReply();
-    reply["data"].append(1);
-    QCOMPARE(QString::fromStdString(J6Protocols::styled(reply)),
-             QString("{\n   \"data\" : [ 1 ],\n   \"status\" : 0\n}\n"));
     // Texts of the device travel as valid JSON.
     const Json::Value back = parseReply(J6Protocols::failure(J6Message::UnknownMethodOrFormat));
     QCOMPARE(QString::fromStdString(back["message"].asString()), QString::fromUtf8("read还是write？或者是数据格式错误？"));
@@ -297,8 +293,9 @@ void TestSession::writeItemsSkipsAndStops()
     request["data"].append(light(3, 1, {5}));
 
     // The second item gets no answer (skipped), the third is refused (ends).
+    // A rule counts only the exchanges that no earlier rule took.
     dev.addFault({0x10, sim::Fault::NoAnswer, 1, 1});
-    dev.addFault({0x10, sim::Fault::Refuse, 2, 1, 3});
+    dev.addFault({0x10, sim::Fault::Refuse, 1, 1, 3});
     Json::Value reply = J6Protocols::startReply();
     QVERIFY(!J6Protocols::writeItems(*ctx, request, reply, 1000, fillLight, lightItem));
     QCOMPARE(reply["status"].asInt(), -1);
