@@ -211,9 +211,10 @@ struct State {
 // ---- Faults ----
 
 enum class Fault {
-    NoAnswer,      // the report is taken, nothing comes back
-    Refuse,        // answer with status `value`
-    Late,          // the answer comes only after the read timed out: the next read gets it
+    NoAnswer,      // the report is lost: nothing changes, nothing comes back
+    Refuse,        // answer with status `value`; nothing changes
+    Late,          // the report is carried out, but its answer comes only after the read
+                   // timed out: the next read (on any handle of the interface) gets it
     LengthByte,    // the answer's length byte is `value` (0, 61, 255...), payload unchanged
     NoTerminator,  // text answers (0x01, 0x08, 0x09, 0x0B, 0xF1, bootloader hello) have no
                    // zero byte (0x08: no zero unit) up to the report's end; N = 60
@@ -223,7 +224,8 @@ enum class Fault {
 struct FaultRule {
     int command = -1;    // command byte, -1 for every command
     Fault kind = Fault::NoAnswer;
-    int skip = 0;        // matching exchanges to let through first
+    int skip = 0;        // exchanges of the command (counted from addFault) to let through
+                         // first; when several rules are due, the one added first applies
     int times = -1;      // how many matching exchanges it hits; -1 forever
     int value = kStatusRefused;  // status for Refuse, length byte for LengthByte
 };
@@ -290,7 +292,7 @@ public:
     // The reports written, in order; and those with command byte `command`.
     std::vector<Bytes> writes() const;
     std::vector<Bytes> writesOf(uint8_t command) const;
-    // Answers the firmware produced (before faults), in order.
+    // Answers the firmware produced (before LengthByte and Late faults), in order.
     const std::vector<Bytes>& answers() const { return answers_; }
     int exchanges() const { return exchanges_; }   // reports written and taken
     void clearRecords();

@@ -489,6 +489,13 @@ private slots:
         QVERIFY(exchange(h, 0x10, {0, 0}).empty());
         QCOMPARE(int(exchange(h, 0x10, {0, 0})[1]), 0);
 
+        d.addFault({0x11, sim::Fault::Refuse, 0, 1, 9});
+        QCOMPARE(int(exchange(h, 0x11, {1, 0, 0, 1})[1]), 9);
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // refused: unchanged
+        d.addFault({0x11, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(exchange(h, 0x11, {1, 0, 0, 1}).empty());
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // lost: unchanged
+
         d.addFault({0x06, sim::Fault::Refuse, 1, 1, 9});
         QCOMPARE(int(exchange(h, 0x06, {0, 0})[1]), 0);
         QCOMPARE(int(exchange(h, 0x06, {0, 1})[1]), 9);
