@@ -190,7 +190,7 @@ struct State {
     Bytes singlePassword;             // 0x09
     std::vector<StringSlot> strings;  // 0x0C
     Bytes name;                       // 0x08, UTF-16LE without terminator, at most 30 bytes
-    std::vector<ScriptSlot> slots;    // 0xF1 / 0xF0
+    std::vector<ScriptSlot> scriptSlots;  // 0xF1 / 0xF0 (not "slots": a Qt keyword)
     int selectedSlot = 0;             // number of the selected slot
     Bytes lockPassword;               // empty: no lock
 
@@ -368,6 +368,15 @@ LocalTime localTime();
 
 Bytes bytesOf(const std::string& s);           // the raw bytes of a (UTF-8) text
 Bytes utf16le(const std::u16string& s);        // UTF-16LE, no terminator
+// UTF-8 to GBK bytes (iconv); nullopt when a character has no GBK form.
+std::optional<Bytes> toGbk(const std::string& utf8);
+// The 56 string bytes as the firmware keeps a GBK text: a byte below 0x80 is the unit
+// (0, c), a two-byte character L T is the unit (T, L); unused units are (0, 0).
+std::array<uint8_t, kStringBytes> gbkUnits(const Bytes& gbk);
+// The 56 string bytes of a 16-bit text: each unit low byte, then high byte.
+std::array<uint8_t, kStringBytes> wideUnits(const std::u16string& s);
+// A profile whose firmware knows only the old single password command 0x09.
+Profile legacyPasswordProfile(Profile p = Profile());
 // Standard checksum: low 8 bits of the sum of bytes [0, 3 + N).
 uint8_t checksum(const uint8_t* report, int n);
 

@@ -234,7 +234,7 @@ std::vector<Item>* State::itemsFor(uint8_t command)
 
 ScriptSlot* State::selected()
 {
-    for (ScriptSlot& s : slots)
+    for (ScriptSlot& s : scriptSlots)
         if (s.number == selectedSlot)
             return &s;
     return nullptr;
@@ -580,10 +580,10 @@ Bytes Firmware::answer(Device& d, const uint8_t* r, Context& c)
 
     case 0xF1: {   // script slots
         if (method == 0) {
-            const ScriptSlot* s = atIndex(w.slots, index, c.endless);
+            const ScriptSlot* s = atIndex(w.scriptSlots, index, c.endless);
             return done(s ? slotAnswer(*s, s->number == w.selectedSlot) : Answer::status_(kStatusEnd));
         }
-        ScriptSlot* s = byNumber(w.slots, r[4]);
+        ScriptSlot* s = byNumber(w.scriptSlots, r[4]);
         if (!s)
             return done(Answer::status_(kStatusRefused));
         s->name = textUntilZero(r, 5, 5 + kSlotNameBytes);
