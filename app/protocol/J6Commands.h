@@ -2,7 +2,10 @@
 // The device command handlers. Each turns one JSON device request into
 // reports on the session's context and answers with the JSON reply text.
 
-#include "protocol/J6DeviceContext.h"
+// Included at the end of J6Protocols.h; include that header rather than
+// this one.
+
+#include "protocol/J6Protocols.h"
 
 #include <json/json.h>
 
