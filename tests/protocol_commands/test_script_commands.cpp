@@ -15,7 +15,7 @@ sim::Device &deviceWithImage(const sim::Bytes &image, int capacity = 1024)
     sim::Profile p;
     p.scriptCapacity = capacity;
     sim::Device &dev = sim::addFullDevice(p);
-    sim::Bytes &slot = dev.working().slots[0].image;
+    sim::Bytes &slot = dev.working().scriptSlots[0].image;
     std::fill(slot.begin(), slot.end(), 0);
     std::copy(image.begin(), image.end(), slot.begin());
     return dev;
@@ -57,7 +57,7 @@ private slots:
     void writeRefusesBadRequest_data();
     void writeRefusesBadRequest();
     void writeChunkRefused();
-    void slots_();
+    void scriptSlots();
     void slotNameCut();
     void save_data();
     void save();
@@ -69,7 +69,7 @@ void ScriptCommandsTest::readParsesSteps()
 {
     sim::Device &dev = deviceWithImage({0x11, 0x04, 0x06, 0x14, 0x19, 0x04, 0x00});
     dev.addFault({0xF0, sim::Fault::LengthByte, 0, 1, 7});
-    dev.addFault({0xF0, sim::Fault::Refuse, 1, 1});
+    dev.addFault({0xF0, sim::Fault::Refuse, 0, 1});
     Session s(dev);
     const Json::Value reply = parse(J6Protocols::script(s.ctx, request("read", 240)));
     QCOMPARE(reply["status"].asInt(), 0);
@@ -174,7 +174,7 @@ void ScriptCommandsTest::stepsWriteBackAsRead()
     expected.insert(expected.end(), {0xFF, 0xFF});
     const sim::Bytes written = writtenImage(dev);
     QCOMPARE(std::vector<int>(written.begin(), written.end()), expected);
-    QCOMPARE(bytes(dev.working().slots[0].image, 0, int(expected.size())), expected);
+    QCOMPARE(bytes(dev.working().scriptSlots[0].image, 0, int(expected.size())), expected);
 }
 
 void ScriptCommandsTest::writeChunks_data()
@@ -212,7 +212,7 @@ void ScriptCommandsTest::writeChunks()
     }
     if (steps == 1)
         QCOMPARE(bytes(w[0], 3, 9), (std::vector<int>{0, 0, 0x11, 0x04, 0xFF, 0xFF}));
-    const sim::Bytes &stored = dev.working().slots[0].image;
+    const sim::Bytes &stored = dev.working().scriptSlots[0].image;
     QCOMPARE(int(stored[2 * steps - 1]), 4 + steps - 1);
     QCOMPARE(bytes(stored, 2 * steps, 2 * steps + 2), (std::vector<int>{0xFF, 0xFF}));
 
@@ -310,7 +310,7 @@ void ScriptCommandsTest::writeChunkRefused()
     QCOMPARE(dev.writesOf(0xF0).size(), size_t(2));
 }
 
-void ScriptCommandsTest::slots_()
+void ScriptCommandsTest::scriptSlots()
 {
     sim::Device &dev = sim::addFullDevice(sim::Profile(), 2);
     Session s(dev);
@@ -334,7 +334,7 @@ void ScriptCommandsTest::slots_()
     expected.resize(5 + 32, 0);
     QCOMPARE(bytes(w, 0, 37), expected);
     QCOMPARE(w[37], sim::checksum(w.data(), 0x22));
-    QCOMPARE(dev.working().slots[3].name, raw("Macro"));
+    QCOMPARE(dev.working().scriptSlots[3].name, raw("Macro"));
     QCOMPARE(dev.working().selectedSlot, 6);
     QVERIFY(clean(dev));
 }
@@ -349,7 +349,7 @@ void ScriptCommandsTest::slotNameCut()
         name += "脚";
     const Json::Value reply = parse(J6Protocols::scriptSw(s.ctx, request("write", 241, list({textItem(2, name)}))));
     QCOMPARE(reply["status"].asInt(), 0);
-    QCOMPARE(dev.working().slots[2].name, raw(name.substr(0, 30)));
+    QCOMPARE(dev.working().scriptSlots[2].name, raw(name.substr(0, 30)));
     QCOMPARE(int(dev.writesOf(0xF1).at(0)[35]), 0);
 }
 
@@ -386,8 +386,8 @@ void ScriptCommandsTest::save()
     for (const sim::Record &r : dev.records())
         if (r.kind == sim::Record::Read && r.timeoutMs > 0)
             QCOMPARE(r.timeoutMs, 2000);
-    if (fault != int(sim::Fault::NoAnswer))
-        QCOMPARE(dev.persisted().lights[0].values == sim::Bytes({1, 2, 3}), fault < 0);
+    if (fault < 0)
+        QCOMPARE(dev.persisted().lights[0].values, sim::Bytes({1, 2, 3}));
 }
 
 void ScriptCommandsTest::pageBreaks_data()

@@ -213,11 +213,13 @@ void TextCommandsTest::passwordReadFallsBack_data()
     QTest::addColumn<int>("skip");
     QTest::addColumn<int>("items");
     QTest::addColumn<bool>("fallback");
-    QTest::newRow("legacy device") << true << -1 << 0 << 1 << true;
-    QTest::newRow("index 0 silent") << false << int(sim::Fault::NoAnswer) << 0 << 1 << true;
+    QTest::addColumn<int>("status");
+    QTest::newRow("legacy device") << true << -1 << 0 << 1 << true << 0;
+    // A device that knows neither command.
+    QTest::newRow("index 0 silent") << false << int(sim::Fault::NoAnswer) << 0 << 0 << true << -1;
     // Only the first index tells an older device; later ends are the list's end.
-    QTest::newRow("index 2 silent") << false << int(sim::Fault::NoAnswer) << 2 << 2 << false;
-    QTest::newRow("index 2 refused") << false << int(sim::Fault::Refuse) << 2 << 2 << false;
+    QTest::newRow("index 2 silent") << false << int(sim::Fault::NoAnswer) << 2 << 2 << false << 0;
+    QTest::newRow("index 2 refused") << false << int(sim::Fault::Refuse) << 2 << 2 << false << 0;
 }
 
 void TextCommandsTest::passwordReadFallsBack()
@@ -227,16 +229,19 @@ void TextCommandsTest::passwordReadFallsBack()
     QFETCH(int, skip);
     QFETCH(int, items);
     QFETCH(bool, fallback);
+    QFETCH(int, status);
     sim::Device &dev = sim::addFullDevice(legacy ? legacyPasswords() : sim::Profile());
     dev.working().singlePassword = raw("old");
     if (fault >= 0)
         dev.addFault({0x0B, sim::Fault(fault), skip, -1});
     Session s(dev);
     const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("read", 11)));
-    QCOMPARE(reply["status"].asInt(), 0);
+    QCOMPARE(reply["status"].asInt(), status);
+    if (status != 0)
+        QCOMPARE(reply["message"].asString(), std::string("functionNotSupported_mag"));
     QCOMPARE(int(reply["data"].size()), items);
     QCOMPARE(dev.writesOf(0x09).size(), size_t(fallback ? 1 : 0));
-    if (fallback) {
+    if (fallback && status == 0) {
         QCOMPARE(reply["data"][0]["number"].asInt(), 0);
         QCOMPARE(reply["data"][0]["values"][0].asString(), std::string("old"));
         QCOMPARE(bytes(dev.writesOf(0x09)[0], 0, 5), (std::vector<int>{2, 9, 1, 0, 12}));
