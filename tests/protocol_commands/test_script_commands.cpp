@@ -69,7 +69,7 @@ void ScriptCommandsTest::readParsesSteps()
 {
     sim::Device &dev = deviceWithImage({0x11, 0x04, 0x06, 0x14, 0x19, 0x04, 0x00});
     dev.addFault({0xF0, sim::Fault::LengthByte, 0, 1, 7});
-    dev.addFault({0xF0, sim::Fault::Refuse, 0, 1});
+    dev.addFault({0xF0, sim::Fault::Refuse, 1, 1});
     Session s(dev);
     const Json::Value reply = parse(J6Protocols::script(s.ctx, request("read", 240)));
     QCOMPARE(reply["status"].asInt(), 0);
