@@ -221,6 +221,27 @@ private slots:
         hid_close(h2);
     }
 
+    // A handle kept across reset (a singleton's session) is dead, not freed.
+    void handleKeptAcrossReset()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        hid_device_info* list = hid_enumerate(0, 0);
+        sim::reset();
+        sim::Device& e = sim::addFullDevice();
+        Bytes r = report(0x00, {});
+        QCOMPARE(hid_write(h, r.data(), 64), -1);
+        Bytes in(64);
+        QCOMPARE(hid_read_timeout(h, in.data(), 64, 0), -1);
+        hid_close(h);
+        hid_free_enumeration(list);
+        QVERIFY(sim::handleProblems().empty());
+        QCOMPARE(sim::liveHandleCount(), 0);
+        QVERIFY(e.records().empty());
+        hid_close(h);
+        QCOMPARE(int(sim::handleProblems().size()), 1);
+    }
+
     void answersReachEveryOpenHandle()
     {
         sim::Device& d = sim::addFullDevice();
@@ -467,6 +488,13 @@ private slots:
         d.addFault({0x10, sim::Fault::NoAnswer, 0, 1});
         QVERIFY(exchange(h, 0x10, {0, 0}).empty());
         QCOMPARE(int(exchange(h, 0x10, {0, 0})[1]), 0);
+
+        d.addFault({0x11, sim::Fault::Refuse, 0, 1, 9});
+        QCOMPARE(int(exchange(h, 0x11, {1, 0, 0, 1})[1]), 9);
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // refused: unchanged
+        d.addFault({0x11, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(exchange(h, 0x11, {1, 0, 0, 1}).empty());
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // lost: unchanged
 
         d.addFault({0x06, sim::Fault::Refuse, 1, 1, 9});
         QCOMPARE(int(exchange(h, 0x06, {0, 0})[1]), 0);
