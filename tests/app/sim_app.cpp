@@ -1,19 +1,26 @@
 // Starts the whole interface against simulated devices: a device holding
-// every kind of data and, with "--locked", also a locked one.
+// every kind of data and, with "--locked", also a locked one (password
+// "secret1"). "--key-picker" also opens the key picker, which otherwise is
+// reached only from a key editor.
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstring>
+#include <memory>
 
 #include "Application.h"
+#include "component/GeneralKeyDialog.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
 int main(int argc, char** argv)
 {
     bool locked = false;
-    for (int i = 1; i < argc; ++i)
+    bool picker = false;
+    for (int i = 1; i < argc; ++i) {
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
+        picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
+    }
 
     sim::reset();
     sim::setRealPauses(true);
@@ -31,5 +38,13 @@ int main(int argc, char** argv)
         dev.persisted().lockPassword = sim::bytesOf("secret1");
         dev.setLocked(true);
     }
-    return Application::run(argc, argv);
+    Application::prepare();
+    QApplication app(argc, argv);
+    const std::unique_ptr<AppWindows> windows = Application::start(app);
+    std::unique_ptr<GeneralKeyDialog> keyPicker;
+    if (picker) {
+        keyPicker = std::make_unique<GeneralKeyDialog>(4);
+        keyPicker->show();
+    }
+    return app.exec();
 }
