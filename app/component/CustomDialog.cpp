@@ -129,6 +129,15 @@ bool CustomDialog::event(QEvent* event)
             setCursor(Qt::OpenHandCursor);
         return true;
     }
+    if (event->type() == QEvent::Show && !isFullScreen() && !isMaximized()) {
+        // The frame took its size before the content was added; a dialog
+        // that only fixes its width would otherwise open squeezed.
+        const QSize wanted = size().expandedTo(sizeHint());
+        if (wanted != size()) {
+            resize(wanted);
+            updateDragArea();
+        }
+    }
     return QDialog::event(event);
 }
 

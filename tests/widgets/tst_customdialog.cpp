@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "component/CustomDialog.h"
+#include "component/CustomShadowEffect.h"
 #include "component/DialogTitlebar.h"
 #include "component/Icon.h"
 
@@ -215,6 +216,48 @@ private slots:
         QVERIFY(close.isNull());
         bar->setBottomMargin(3);
         QCOMPARE(bar->layout()->contentsMargins(), QMargins(0, 0, 0, 3));
+    }
+
+    void shadowEffect_data()
+    {
+        QTest::addColumn<qreal>("distance");
+        QTest::addColumn<qreal>("blur");
+        QTest::addColumn<bool>("shadow");
+        QTest::newRow("defaults") << 4.0 << 10.0 << true;
+        QTest::newRow("nothing to spread") << 0.0 << 0.0 << false;
+    }
+
+    void shadowEffect()
+    {
+        QFETCH(qreal, distance);
+        QFETCH(qreal, blur);
+        QFETCH(bool, shadow);
+
+        QWidget host;
+        host.setAttribute(Qt::WA_TranslucentBackground);
+        host.resize(120, 120);
+        auto* body = new QWidget(&host);
+        body->setGeometry(40, 40, 40, 40);
+        body->setAutoFillBackground(true);
+        body->setPalette(QPalette(Qt::red));
+        auto* effect = new CustomShadowEffect;
+        effect->setDistance(distance);
+        effect->setBlurRadius(blur);
+        effect->setColor(QColor(0, 0, 255, 200));
+        QCOMPARE(effect->boundingRectFor(QRectF(0, 0, 10, 10)),
+                 QRectF(-(blur + distance), -(blur + distance), 10 + 2 * (blur + distance), 10 + 2 * (blur + distance)));
+        body->setGraphicsEffect(effect);
+
+        const QImage img = host.grab().toImage();
+        QCOMPARE(img.pixelColor(60, 60), QColor(Qt::red)); // the source on top
+        const QColor beside = img.pixelColor(60, 82);
+        if (shadow) {
+            QVERIFY(beside.alpha() > 0);
+            QVERIFY(beside.blue() > 0 && beside.red() == 0); // in the shadow's colour
+        } else {
+            QCOMPARE(beside.alpha(), 0);
+        }
+        QCOMPARE(img.pixelColor(2, 2).alpha(), 0);
     }
 };
 
