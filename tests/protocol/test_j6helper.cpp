@@ -36,6 +36,7 @@ class TestJ6Helper : public QObject
 private slots:
     void init();
     void cleanup();
+    void beforeAnyConnect();
     void replies_data();
     void replies();
     void routing_data();
@@ -65,6 +66,22 @@ void TestJ6Helper::cleanup()
     closeAllSessions();
     QVERIFY2(sim::handleProblems().empty(),
              sim::handleProblems().empty() ? "" : sim::handleProblems().front().c_str());
+}
+
+// Requests before the first connect go to the enumeration context, which
+// holds no device: nothing is sent and nothing breaks, closing included.
+void TestJ6Helper::beforeAnyConnect()
+{
+    sim::Device &dev = sim::addFullDevice();
+    J6Helper *helper = J6Helper::instance();
+    QCOMPARE(helper->session(), 0);
+    Json::Value reply;
+    QVERIFY(helper->call(reply, ApiRequest::read(ApiType::Light)));
+    QVERIFY(!reply.isMember("data"));
+    QCOMPARE(helper->scriptPageBreaks({}), QList<int>({0}));
+    helper->close();
+    QVERIFY(!helper->save());
+    QVERIFY(dev.writes().empty());
 }
 
 void TestJ6Helper::replies_data()

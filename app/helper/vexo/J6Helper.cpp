@@ -1,5 +1,6 @@
 #include "helper/vexo/J6Helper.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace Vexo {
@@ -10,18 +11,33 @@ J6Helper *J6Helper::instance()
     return &helper;
 }
 
+namespace {
+
+// Sessions close while the application object ends, when the HID library is
+// certainly still there; at static destruction it may not be.
+void closeAllSessions()
+{
+    J6Helper *helper = J6Helper::instance();
+    for (int i = 0; i < J6Helper::ContextCount; ++i)
+        J6Protocols::close(helper->context(i));
+}
+
+} // namespace
+
 J6Helper::J6Helper()
     : m_contexts(new J6DeviceContext[ContextCount])
 {
-    // Initialising the HID library here also makes it outlive this object,
-    // whose sessions close their handles when it goes at exit.
     hid_init();
+    qAddPostRoutine(closeAllSessions);
 }
 
 J6Helper::~J6Helper()
 {
-    m_contexts.reset();
-    hid_exit();
+    // Without an application object the sessions may still be open here; the
+    // handles are left to the system rather than closed in a library that may
+    // already be gone.
+    for (int i = 0; i < ContextCount; ++i)
+        m_contexts[static_cast<std::size_t>(i)].device = nullptr;
 }
 
 J6DeviceContext &J6Helper::context(int index)
