@@ -1,6 +1,7 @@
-#include "Application.h"
+#include <cstdio>
 
-int main(int argc, char** argv)
+int main()
 {
-    return Application::run(argc, argv);
+    std::puts("VexoDevice: the window comes with the start-up code.");
+    return 0;
 }
