@@ -1,0 +1,125 @@
+#include "component/ToolTip.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimerEvent>
+
+namespace {
+bool g_toolTipsEnabled = true;
+}
+
+ToolTip::ToolTip(const QString& text, QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowFlags(windowFlags() | Qt::ToolTip | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_label = new QLabel(text, this);
+    m_label->setWordWrap(true);
+    m_label->setMaximumWidth(500);
+    m_label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label);
+
+    m_label->adjustSize();
+    adjustSize();
+    hide();
+}
+
+ToolTip::~ToolTip()
+{
+    if (m_target)
+        m_target->removeEventFilter(this);
+}
+
+void ToolTip::setTarget(QWidget* target)
+{
+    if (m_target)
+        m_target->removeEventFilter(this);
+    m_target = target;
+    if (target)
+        target->installEventFilter(this);
+}
+
+QWidget* ToolTip::target() const
+{
+    return m_target;
+}
+
+void ToolTip::setText(const QString& text)
+{
+    m_label->setText(text);
+    m_label->adjustSize();
+    adjustSize();
+    update();
+}
+
+QString ToolTip::text() const
+{
+    return m_label->text();
+}
+
+void ToolTip::setGlobalEnabled(bool enabled)
+{
+    g_toolTipsEnabled = enabled;
+}
+
+bool ToolTip::isGlobalEnabled()
+{
+    return g_toolTipsEnabled;
+}
+
+void ToolTip::place()
+{
+    if (!m_target)
+        return;
+    const QPoint global = m_target->mapToGlobal(QPoint(0, 0));
+    const int x = global.x() + m_target->width() / 2 - width() / 2;
+    const int y = global.y() - (height() + m_gap);
+    move(x + m_offsetX, y + m_offsetY);
+}
+
+bool ToolTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            place();
+            if (g_toolTipsEnabled && !m_showTimer.isActive())
+                m_showTimer.start(m_showDelay, this);
+            break;
+        case QEvent::Leave:
+            emit leaved();
+            if (!m_hideTimer.isActive())
+                m_hideTimer.start(m_hideDelay, this);
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToolTip::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_showTimer.timerId()) {
+        m_showTimer.stop();
+        show();
+    } else if (event->timerId() == m_hideTimer.timerId()) {
+        m_hideTimer.stop();
+        hide();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+void ToolTip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}

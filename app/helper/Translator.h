@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// One entry of the language list.
+struct Language
+{
+    QString title; // shown in the language choice
+    QString key;   // the dictionary's file name without ".json"
+};
+
+// The languages read from "lang/lang.json" beside the program and the
+// dictionary of the chosen one. Source texts are Chinese: the key "zh"
+// shows them unchanged.
+class Translator : public QObject
+{
+    Q_OBJECT
+public:
+    // The one instance; nullptr once it was destroyed at exit.
+    static Translator* instance();
+
+    void init();
+    bool initLangs();
+    bool checkDir(const QString& path);
+    bool install(const QString& path);
+    QList<Language>& languages();
+    Language currentLanguage();
+    bool setLang(const QString& key);
+
+    static QString translate(const QString& text);
+
+    // Folder of the language files: "lang" in the program's folder.
+    static QString langDirPath();
+
+    ~Translator() override;
+
+signals:
+    void languageChanged();
+
+private:
+    Translator();
+    Q_DISABLE_COPY(Translator)
+
+    QList<Language> m_languages;
+    QMap<QString, QString> m_dict;
+    bool m_emptyWarned = false;
+};

@@ -1,0 +1,116 @@
+#include <QtTest>
+#include <QEnterEvent>
+#include <QWidget>
+
+#include "component/ToolTip.h"
+
+class TestToolTip : public QObject
+{
+    Q_OBJECT
+
+    static void enter(QWidget* w)
+    {
+        QEnterEvent ev(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(w, &ev);
+    }
+    static void leave(QWidget* w)
+    {
+        QEvent ev(QEvent::Leave);
+        QApplication::sendEvent(w, &ev);
+    }
+
+private slots:
+    void init() { ToolTip::setGlobalEnabled(true); }
+
+    void showsAfterEnterAndHidesAfterLeave()
+    {
+        QWidget target;
+        target.setGeometry(300, 400, 120, 40);
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+
+        ToolTip tip("hello");
+        tip.setTarget(&target);
+        QSignalSpy leaved(&tip, &ToolTip::leaved);
+        QVERIFY(!tip.isVisible());
+
+        enter(&target);
+        QVERIFY(!tip.isVisible()); // only after the show delay
+        QTRY_VERIFY(tip.isVisible());
+
+        // Centred above the target, 16 px clear of it.
+        const QPoint g = target.mapToGlobal(QPoint(0, 0));
+        QCOMPARE(tip.x(), g.x() + target.width() / 2 - tip.width() / 2);
+        QCOMPARE(tip.y(), g.y() - tip.height() - 16);
+
+        leave(&target);
+        QCOMPARE(leaved.count(), 1);
+        QTRY_VERIFY(!tip.isVisible());
+    }
+
+    void switchOffShowsNothingButStillReportsLeaving()
+    {
+        QWidget target;
+        target.show();
+        ToolTip tip("off");
+        tip.setTarget(&target);
+        QSignalSpy leaved(&tip, &ToolTip::leaved);
+
+        ToolTip::setGlobalEnabled(false);
+        enter(&target);
+        QTest::qWait(60);
+        QVERIFY(!tip.isVisible());
+        leave(&target);
+        QCOMPARE(leaved.count(), 1);
+    }
+
+    // Leaving and entering again before the delays run out keeps both
+    // timers running; the one started last decides.
+    void quickLeaveAndReenter()
+    {
+        QWidget target;
+        target.show();
+        ToolTip tip("quick");
+        tip.setTarget(&target);
+
+        enter(&target);
+        leave(&target);
+        QTest::qWait(60);
+        QVERIFY(!tip.isVisible());
+
+        enter(&target);
+        QTRY_VERIFY(tip.isVisible());
+        leave(&target);
+        enter(&target);
+        QTest::qWait(60);
+        QVERIFY(tip.isVisible());
+    }
+
+    void eventsAreNotConsumed()
+    {
+        struct Counter : QWidget {
+            int enters = 0;
+            void enterEvent(QEvent*) override { ++enters; }
+        } target;
+        ToolTip tip("x");
+        tip.setTarget(&target);
+        enter(&target);
+        QCOMPARE(target.enters, 1);
+    }
+
+    void surviveTargetGoingFirst()
+    {
+        auto* target = new QWidget;
+        target->show();
+        ToolTip tip("x");
+        tip.setTarget(target);
+        enter(target);
+        delete target;
+        QTest::qWait(40);
+        QCOMPARE(tip.target(), nullptr);
+        tip.setText("a longer text that resizes the tip and places it again");
+    }
+};
+
+QTEST_MAIN(TestToolTip)
+#include "tst_tooltip.moc"
