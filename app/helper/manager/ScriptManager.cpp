@@ -330,6 +330,10 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
         ok = false;
     if (!helper->setList(ApiRequest::write(apiType), m_scripts))
         ok = false;
+    // Each name write also selects its slot: select the current one again, or
+    // the next switch would write its steps into the last slot named.
+    if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current)))
+        ok = false;
     return ok;
 }
 
