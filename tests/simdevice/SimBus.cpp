@@ -21,6 +21,7 @@ struct hid_device_ {
     int generation = 0;
     bool open = true;
     bool nonblocking = false;
+    bool retired = false;   // handed out before the last reset: its device is gone
     std::deque<sim::Bytes> queue;
     std::vector<sim::Record> records;
 };
@@ -32,6 +33,10 @@ struct Bus {
     std::vector<std::unique_ptr<Device>> devices;
     std::vector<std::unique_ptr<hid_device_>> handles;   // kept until reset, to spot use after close
     std::vector<hid_device_info*> enumerations;          // lists not freed yet
+    // Handles and lists from before a reset. A program's singletons may still hold
+    // them, so they stay valid (dead) objects instead of freed memory.
+    std::vector<std::unique_ptr<hid_device_>> retiredHandles;
+    std::vector<hid_device_info*> retiredLists;
     std::vector<std::string> problems;
     std::vector<Record> timeline;
     int64_t now = 0;
@@ -50,6 +55,9 @@ Bus& bus()
 hid_device_* findHandle(hid_device* dev)
 {
     for (auto& h : bus().handles)
+        if (h.get() == dev)
+            return h.get();
+    for (auto& h : bus().retiredHandles)
         if (h.get() == dev)
             return h.get();
     return nullptr;
@@ -72,7 +80,7 @@ hid_device_* usable(hid_device* dev, const char* call)
 
 Device* deviceOf(const hid_device_* h)
 {
-    if (h->device < 0 || h->device >= int(bus().devices.size()))
+    if (h->retired || h->device < 0 || h->device >= int(bus().devices.size()))
         return nullptr;
     return bus().devices[h->device].get();
 }
@@ -186,8 +194,13 @@ void reset()
 {
     Bus& b = bus();
     for (auto* l : b.enumerations)
-        freeList(l);
+        b.retiredLists.push_back(l);
     b.enumerations.clear();
+    for (auto& h : b.handles) {
+        h->retired = true;
+        h->queue.clear();
+        b.retiredHandles.push_back(std::move(h));
+    }
     b.handles.clear();
     b.devices.clear();
     b.problems.clear();
@@ -365,6 +378,13 @@ void hid_free_enumeration(struct hid_device_info* devs)
         return;
     auto& lists = bus().enumerations;
     auto it = std::find(lists.begin(), lists.end(), devs);
+    auto& retired = bus().retiredLists;
+    auto old = std::find(retired.begin(), retired.end(), devs);
+    if (it == lists.end() && old != retired.end()) {
+        retired.erase(old);
+        sim::freeList(devs);
+        return;
+    }
     if (it == lists.end()) {
         bus().problems.push_back("hid_free_enumeration of a list not returned by hid_enumerate (or freed twice)");
         return;
@@ -387,7 +407,7 @@ hid_device* hid_open_path(const char* path)
                 return nullptr;
             }
             auto h = std::make_unique<hid_device_>();
-            h->id = int(bus().handles.size()) + 1;
+            h->id = int(bus().handles.size() + bus().retiredHandles.size()) + 1;
             h->path = path;
             h->device = d->index();
             h->iface = int(i);

@@ -12,20 +12,29 @@
 //     sim::reset();                                  // fresh bus, clock 0, no records
 //     sim::Device& dev = sim::addFullDevice();       // 16 keys x 4 layers, lights, scripts...
 //     ... run program code (it calls hid_enumerate, hid_open_path, ...) ...
-//     QCOMPARE(dev.working().lights[0].values[0], 7);      // stored state, bytes
-//     QCOMPARE(dev.writesOf(0x10).back()[3], 1);          // wire bytes the host sent
-//     QVERIFY(dev.violations().empty());                  // host checksums etc. were right
-//     QVERIFY(sim::handleProblems().empty());             // no double close / use after close
-//     QCOMPARE(sim::liveHandleCount(), 1);                // sessions still open
+//     QCOMPARE(int(dev.working().lights[0].values[0]), 7);   // stored state, bytes
+//     QCOMPARE(int(dev.writesOf(0x10).back()[3]), 1);       // wire bytes the host sent
+//     QVERIFY(dev.violations().empty());                    // host checksums etc. were right
+//     QVERIFY(sim::handleProblems().empty());               // no double close / use after close
+//     QCOMPARE(sim::liveHandleCount(), 1);                  // sessions still open
 //
 //   Profiles: sim::Profile p; p.mode = sim::Mode::Bootloader; sim::addDevice(p);
+//             sim::addFullDevice(sim::legacyPasswordProfile());   // knows 0x09, not 0x0B
+//             sim::addFullDevice(sim::Profile(), 3);   // item numbers 0, 3, 6, ...
+//             p.supportList / p.helloLength / p.serial.reset() / p.openable = false ...
 //   Faults:   dev.addFault({0x10, sim::Fault::NoAnswer});            // every 0x10 unanswered
 //             dev.addFault({0x06, sim::Fault::Refuse, 1, 1, 3});     // 2nd 0x06 exchange gets status 3
-//             dev.unplugAfter(3);                                   // 3 more exchanges, then gone
+//             dev.addFault({0xF0, sim::Fault::LengthByte, 0, -1, 0});   // every 0xF0 answer says N = 0
+//             dev.unplugAfter(3);          // 3 more reports are answered, the 4th write fails
+//             dev.injectInput(bytes);      // a stale report waiting before the next exchange
+//   Records:  dev.writes(), dev.writesOf(cmd), dev.records() (writes and reads with their
+//             time-outs), sim::handles() per handle, sim::timeline() with the pauses.
 //   Clock:    timed-out reads return at once and add their time-out to sim::nowMs().
 //             Hook the program's pause to sim::pauseMs and its local clock to sim::localTime.
 //   State:    dev.working() / dev.persisted() are plain structs, read and write them freely;
-//             dev.powerCycle() reloads the persisted state and applies a pending lock.
+//             dev.setState(s) sets both; dev.powerCycle() reloads the persisted state and
+//             applies a pending lock; dev.unplug() / dev.replug().
+//   Strings:  sim::toGbk, sim::gbkUnits, sim::wideUnits, sim::utf16le build the raw bytes.
 //
 // Device behaviour in brief (status byte of the answer):
 //   0 accepted; kStatusEnd past the end of an indexed list (never silence);
@@ -190,7 +199,7 @@ struct State {
     Bytes singlePassword;             // 0x09
     std::vector<StringSlot> strings;  // 0x0C
     Bytes name;                       // 0x08, UTF-16LE without terminator, at most 30 bytes
-    std::vector<ScriptSlot> slots;    // 0xF1 / 0xF0
+    std::vector<ScriptSlot> scriptSlots;  // 0xF1 / 0xF0 (not "slots": a Qt keyword)
     int selectedSlot = 0;             // number of the selected slot
     Bytes lockPassword;               // empty: no lock
 
@@ -202,9 +211,10 @@ struct State {
 // ---- Faults ----
 
 enum class Fault {
-    NoAnswer,      // the report is taken, nothing comes back
-    Refuse,        // answer with status `value`
-    Late,          // the answer comes only after the read timed out: the next read gets it
+    NoAnswer,      // the report is lost: nothing changes, nothing comes back
+    Refuse,        // answer with status `value`; nothing changes
+    Late,          // the report is carried out, but its answer comes only after the read
+                   // timed out: the next read (on any handle of the interface) gets it
     LengthByte,    // the answer's length byte is `value` (0, 61, 255...), payload unchanged
     NoTerminator,  // text answers (0x01, 0x08, 0x09, 0x0B, 0xF1, bootloader hello) have no
                    // zero byte (0x08: no zero unit) up to the report's end; N = 60
@@ -214,7 +224,8 @@ enum class Fault {
 struct FaultRule {
     int command = -1;    // command byte, -1 for every command
     Fault kind = Fault::NoAnswer;
-    int skip = 0;        // matching exchanges to let through first
+    int skip = 0;        // exchanges of the command (counted from addFault) to let through
+                         // first; when several rules are due, the one added first applies
     int times = -1;      // how many matching exchanges it hits; -1 forever
     int value = kStatusRefused;  // status for Refuse, length byte for LengthByte
 };
@@ -281,7 +292,7 @@ public:
     // The reports written, in order; and those with command byte `command`.
     std::vector<Bytes> writes() const;
     std::vector<Bytes> writesOf(uint8_t command) const;
-    // Answers the firmware produced (before faults), in order.
+    // Answers the firmware produced (before LengthByte and Late faults), in order.
     const std::vector<Bytes>& answers() const { return answers_; }
     int exchanges() const { return exchanges_; }   // reports written and taken
     void clearRecords();
@@ -317,8 +328,10 @@ private:
 
 // ---- The bus ----
 
-// Removes every device, frees every handle (closed or not), clears records, problems,
-// latency and sets the clock and the local time back to their start.
+// Removes every device, clears records, problems and latency, and sets the clock and the
+// local time back to their start. Handles opened before stay valid but dead (as if their
+// device had been unplugged): a program singleton that still holds one gets -1 from
+// reads and writes and may close it once without a problem being noted.
 void reset();
 Device& addDevice(const Profile& p = Profile());
 std::vector<Device*> devices();
@@ -368,6 +381,15 @@ LocalTime localTime();
 
 Bytes bytesOf(const std::string& s);           // the raw bytes of a (UTF-8) text
 Bytes utf16le(const std::u16string& s);        // UTF-16LE, no terminator
+// UTF-8 to GBK bytes (iconv); nullopt when a character has no GBK form.
+std::optional<Bytes> toGbk(const std::string& utf8);
+// The 56 string bytes as the firmware keeps a GBK text: a byte below 0x80 is the unit
+// (0, c), a two-byte character L T is the unit (T, L); unused units are (0, 0).
+std::array<uint8_t, kStringBytes> gbkUnits(const Bytes& gbk);
+// The 56 string bytes of a 16-bit text: each unit low byte, then high byte.
+std::array<uint8_t, kStringBytes> wideUnits(const std::u16string& s);
+// A profile whose firmware knows only the old single password command 0x09.
+Profile legacyPasswordProfile(Profile p = Profile());
 // Standard checksum: low 8 bits of the sum of bytes [0, 3 + N).
 uint8_t checksum(const uint8_t* report, int n);
 

@@ -234,7 +234,7 @@ std::vector<Item>* State::itemsFor(uint8_t command)
 
 ScriptSlot* State::selected()
 {
-    for (ScriptSlot& s : slots)
+    for (ScriptSlot& s : scriptSlots)
         if (s.number == selectedSlot)
             return &s;
     return nullptr;
@@ -326,19 +326,26 @@ void Firmware::receive(Device& d, int iface, const uint8_t* data, size_t length)
     if (d.unplugAfter_ > 0)
         --d.unplugAfter_;
 
-    // The first fault rule that matches this exchange.
+    // Every rule counts the exchanges of its command; the first one due applies.
     const FaultRule* fault = nullptr;
     for (Device::Rule& rule : d.faults_) {
         if (rule.rule.command >= 0 && rule.rule.command != cmd)
             continue;
         ++rule.seen;
-        if (rule.seen <= rule.rule.skip)
+        if (fault || rule.seen <= rule.rule.skip)
             continue;
         if (rule.rule.times >= 0 && rule.hit >= rule.rule.times)
             continue;
         ++rule.hit;
         fault = &rule.rule;
-        break;
+    }
+
+    // A lost or refused report changes nothing on the device.
+    if (fault && fault->kind == Fault::NoAnswer)
+        return;
+    if (fault && fault->kind == Fault::Refuse) {
+        deliverToConfig(d, build(Answer::status_(uint8_t(fault->value)), false));
+        return;
     }
 
     Context c;
@@ -352,12 +359,8 @@ void Firmware::receive(Device& d, int iface, const uint8_t* data, size_t length)
     if (fault) {
         switch (fault->kind) {
         case Fault::NoAnswer:
-            return;
-        case Fault::Refuse: {
-            Answer a = Answer::status_(uint8_t(fault->value));
-            out = build(a, false);
-            break;
-        }
+        case Fault::Refuse:
+            break;   // handled above
         case Fault::LengthByte:
             out[2] = uint8_t(fault->value);
             break;
@@ -580,10 +583,10 @@ Bytes Firmware::answer(Device& d, const uint8_t* r, Context& c)
 
     case 0xF1: {   // script slots
         if (method == 0) {
-            const ScriptSlot* s = atIndex(w.slots, index, c.endless);
+            const ScriptSlot* s = atIndex(w.scriptSlots, index, c.endless);
             return done(s ? slotAnswer(*s, s->number == w.selectedSlot) : Answer::status_(kStatusEnd));
         }
-        ScriptSlot* s = byNumber(w.slots, r[4]);
+        ScriptSlot* s = byNumber(w.scriptSlots, r[4]);
         if (!s)
             return done(Answer::status_(kStatusRefused));
         s->name = textUntilZero(r, 5, 5 + kSlotNameBytes);

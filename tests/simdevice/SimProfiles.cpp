@@ -1,6 +1,9 @@
 // Ready-made device contents for tests.
 #include "SimDevice.h"
 
+#include <algorithm>
+#include <iconv.h>
+
 namespace sim {
 
 std::vector<uint8_t> fullSupportList()
@@ -62,12 +65,11 @@ State fullState(int numberStep, int scriptCapacity)
     }
     for (int i = 0; i < 8; ++i)
         s.passwords.push_back(Password{num(i), bytesOf("pwd" + std::to_string(i))});
+    s.singlePassword = bytesOf("single");
     for (int i = 0; i < 8; ++i) {
         StringSlot st;
         st.number = num(i);
-        const std::string text = "str" + std::to_string(i);
-        for (size_t c = 0; c < text.size(); ++c)   // GBK units (0, ascii)
-            st.bytes[2 * c + 1] = uint8_t(text[c]);
+        st.bytes = gbkUnits(bytesOf("str" + std::to_string(i)));
         s.strings.push_back(st);
     }
     for (int i = 0; i < 4; ++i)
@@ -80,11 +82,64 @@ State fullState(int numberStep, int scriptCapacity)
         // press key, delay, release key
         const uint8_t steps[] = {0x11, uint8_t(0x04 + i), 0x06, 0x14, 0x19, uint8_t(0x04 + i)};
         std::copy(std::begin(steps), std::end(steps), slot.image.begin());
-        s.slots.push_back(slot);
+        s.scriptSlots.push_back(slot);
     }
     s.selectedSlot = 0;
     s.name = utf16le(u"Sim Pad");
     return s;
+}
+
+std::optional<Bytes> toGbk(const std::string& utf8)
+{
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    std::string in = utf8;
+    Bytes out(in.size() * 2 + 8);
+    char* src = in.data();
+    size_t srcLeft = in.size();
+    char* dst = reinterpret_cast<char*>(out.data());
+    size_t dstLeft = out.size();
+    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (rc == size_t(-1))
+        return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::array<uint8_t, kStringBytes> gbkUnits(const Bytes& gbk)
+{
+    std::array<uint8_t, kStringBytes> u{};
+    size_t unit = 0;
+    for (size_t i = 0; i < gbk.size() && unit < kStringBytes / 2; ++unit) {
+        if (gbk[i] < 0x80) {
+            u[2 * unit + 1] = gbk[i];
+            i += 1;
+        } else {
+            u[2 * unit + 1] = gbk[i];
+            u[2 * unit] = i + 1 < gbk.size() ? gbk[i + 1] : 0;
+            i += 2;
+        }
+    }
+    return u;
+}
+
+std::array<uint8_t, kStringBytes> wideUnits(const std::u16string& s)
+{
+    std::array<uint8_t, kStringBytes> u{};
+    for (size_t i = 0; i < s.size() && i < kStringBytes / 2; ++i) {
+        u[2 * i] = uint8_t(s[i] & 0xFF);
+        u[2 * i + 1] = uint8_t(s[i] >> 8);
+    }
+    return u;
+}
+
+Profile legacyPasswordProfile(Profile p)
+{
+    p.commands.erase(std::remove(p.commands.begin(), p.commands.end(), uint8_t(0x0B)), p.commands.end());
+    p.commands.push_back(0x09);
+    return p;
 }
 
 Device& addFullDevice(Profile p, int numberStep)

@@ -221,6 +221,27 @@ private slots:
         hid_close(h2);
     }
 
+    // A handle kept across reset (a singleton's session) is dead, not freed.
+    void handleKeptAcrossReset()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        hid_device_info* list = hid_enumerate(0, 0);
+        sim::reset();
+        sim::Device& e = sim::addFullDevice();
+        Bytes r = report(0x00, {});
+        QCOMPARE(hid_write(h, r.data(), 64), -1);
+        Bytes in(64);
+        QCOMPARE(hid_read_timeout(h, in.data(), 64, 0), -1);
+        hid_close(h);
+        hid_free_enumeration(list);
+        QVERIFY(sim::handleProblems().empty());
+        QCOMPARE(sim::liveHandleCount(), 0);
+        QVERIFY(e.records().empty());
+        hid_close(h);
+        QCOMPARE(int(sim::handleProblems().size()), 1);
+    }
+
     void answersReachEveryOpenHandle()
     {
         sim::Device& d = sim::addFullDevice();
@@ -242,6 +263,224 @@ private slots:
         hid_close(h);
     }
 
+    // Indexed reads answer by position with the item's own number; writes go by number.
+    void genericItemsByIndexAndNumber()
+    {
+        sim::Device& d = sim::addFullDevice(sim::Profile(), 3);
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0x10, {0, 2});
+        QCOMPARE(int(a[1]), 0);
+        QCOMPARE(int(a[2]), 35);
+        QCOMPARE(int(a[4]), 6);                 // number of the third light
+        QCOMPARE(int(a[5]), 3);
+        QCOMPARE(int(a[6]), 14);                // values[0] = 2 * 7
+        QCOMPARE(int(exchange(h, 0x10, {0, 16})[1]), int(sim::kStatusEnd));
+
+        a = exchange(h, 0x10, {1, 6, 9, 1, 2, 3});
+        QCOMPARE(int(a[1]), 0);
+        QCOMPARE(d.working().lights[2].values, (Bytes{1, 2, 3}));
+        QCOMPARE(int(d.working().lights[2].code), 9);
+        QCOMPARE(int(d.persisted().lights[2].values.size()), 32);
+        QCOMPARE(int(exchange(h, 0x10, {1, 2, 9, 1})[1]), int(sim::kStatusRefused));   // no light 2
+
+        a = exchange(h, 0xFC, {0, 0});
+        QCOMPARE(int(a[2]), 19);
+        a = exchange(h, 0x0A, {0, 1});
+        QCOMPARE(Bytes(a.begin() + 3, a.begin() + 9), (Bytes{0, 3, 0, 0, 31, 0}));
+        hid_close(h);
+        QVERIFY(d.violations().empty());
+    }
+
+    void keysAndSimpleKeys()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0x16, {0, 1});
+        QCOMPARE(int(a[2]), 16 + 6 * 4);
+        QCOMPARE(Bytes(a.begin() + 4, a.begin() + 19),
+                 (Bytes{1, 2, 0, 0xB8, 0x0B, 0xE8, 0x03, 0, 0, 0x08, 0x07, 0x08, 0x07, 0xC8, 0}));
+        QCOMPARE(Bytes(a.begin() + 19, a.begin() + 25), (Bytes{1, 0, 1, 0, 0x11, 0x20}));
+
+        // A write with two functions changes only those layers, never the geometry.
+        Bytes w(28, 0);
+        w[0] = 1;
+        w[1] = 1;
+        w[2] = 0x55;             // code: ignored
+        w[16] = 7;               // layer 0 mode
+        w[18] = 0xA0;
+        w[22] = 8;               // layer 1 mode
+        w[27] = 0xB3;
+        a = exchange(h, 0x16, w);
+        QCOMPARE(int(a[1]), 0);
+        const sim::Key& k = d.working().keys[1];
+        QCOMPARE(int(k.code), 2);
+        QCOMPARE(int(k.layers[0].mode), 7);
+        QCOMPARE(k.layers[0].values, (std::array<uint8_t, 4>{0xA0, 0, 0, 0}));
+        QCOMPARE(int(k.layers[1].mode), 8);
+        QCOMPARE(k.layers[1].values, (std::array<uint8_t, 4>{0, 0, 0, 0xB3}));
+        QCOMPARE(int(k.layers[2].mode), 3);
+
+        a = exchange(h, 0x06, {1, 2, 5, 0, 1, 2, 0, 0});
+        QCOMPARE(Bytes(a.begin() + 3, a.begin() + 11), (Bytes{1, 2, 5, 0, 1, 2, 0, 0}));
+        QCOMPARE(d.working().simpleKeys[2].values, (std::array<uint8_t, 4>{1, 2, 0, 0}));
+        QCOMPARE(int(exchange(h, 0x06, {0, 4})[1]), int(sim::kStatusEnd));
+        QCOMPARE(int(exchange(h, 0x06, {2, 0})[1]), int(sim::kStatusRefused));   // unknown method
+        hid_close(h);
+        QVERIFY(d.violations().empty());
+    }
+
+    // GBK and 16-bit strings share one 56-byte store per string.
+    void stringsShareOneStore()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0x0C, {0, 0});
+        QCOMPARE(int(a[2]), 59);
+        QCOMPARE(Bytes(a.begin() + 6, a.begin() + 12), (Bytes{0, 's', 0, 't', 0, 'r'}));
+
+        std::optional<Bytes> gbk = sim::toGbk("a\xE4\xB8\xAD");   // "a中"
+        QVERIFY(gbk);
+        QCOMPARE(*gbk, (Bytes{0x61, 0xD6, 0xD0}));
+        auto units = sim::gbkUnits(*gbk);
+        Bytes w{1, 3, 0};
+        w.insert(w.end(), units.begin(), units.end());
+        a = exchange(h, 0x0C, w);
+        QCOMPARE(int(a[1]), 0);
+        QCOMPARE(Bytes(d.working().strings[3].bytes.begin(), d.working().strings[3].bytes.begin() + 6),
+                 (Bytes{0, 0x61, 0xD0, 0xD6, 0, 0}));
+
+        // The 16-bit form with fewer values zeroes the rest.
+        a = exchange(h, 0x0C, {1, 3, 0, 'H', 0});
+        QCOMPARE(int(a[2]), 59);
+        QCOMPARE(Bytes(a.begin() + 6, a.begin() + 10), (Bytes{'H', 0, 0, 0}));
+        QVERIFY(!sim::toGbk("\xF0\x9F\x98\x80"));   // an emoji has no GBK form
+        hid_close(h);
+    }
+
+    void deviceNameAndPasswords()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0x08, {0});
+        QCOMPARE(int(a[2]), 16);
+        QCOMPARE(Bytes(a.begin() + 3, a.begin() + 19), sim::utf16le(std::u16string(u"Sim Pad\0", 8)));
+
+        Bytes w(32, 0);
+        w[0] = 1;
+        w[1] = 'A';
+        w[3] = 'B';
+        a = exchange(h, 0x08, w);
+        QCOMPARE(d.working().name, (Bytes{'A', 0, 'B', 0}));
+        QCOMPARE(Bytes(a.begin() + 3, a.begin() + 9), (Bytes{'A', 0, 'B', 0, 0, 0}));
+
+        a = exchange(h, 0x0B, {0, 7});
+        QCOMPARE(Bytes(a.begin() + 2, a.begin() + 11), (Bytes{7, 0, 7, 'p', 'w', 'd', '7', 0, a[10]}));
+        a = exchange(h, 0x0B, {1, 7, 'x', 'y', 0});
+        QCOMPARE(d.working().passwords[7].text, (Bytes{'x', 'y'}));
+        QCOMPARE(int(exchange(h, 0x0B, {0, 8})[1]), int(sim::kStatusEnd));
+        QCOMPARE(int(exchange(h, 0x09, {0})[1]), int(sim::kStatusUnknownCommand));
+        hid_close(h);
+
+        sim::Device& old = sim::addFullDevice(sim::legacyPasswordProfile());
+        h = hid_open_path(configPath(old).c_str());
+        QCOMPARE(int(exchange(h, 0x0B, {0, 0})[1]), int(sim::kStatusUnknownCommand));
+        a = exchange(h, 0x09, {0});
+        QCOMPARE(Bytes(a.begin() + 1, a.begin() + 10), (Bytes{0, 7, 's', 'i', 'n', 'g', 'l', 'e', 0}));
+        exchange(h, 0x09, {1, 'n', 'e', 'w', 0});
+        QCOMPARE(old.working().singlePassword, (Bytes{'n', 'e', 'w'}));
+        hid_close(h);
+        QVERIFY(d.violations().empty());
+        QVERIFY(old.violations().empty());
+    }
+
+    // Lock takes effect at the next power cycle; a locked device answers only hello, ping,
+    // unlock and save.
+    void lockPowerCycleUnlock()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0xF8, {1, 'k', 'e', 'y', 0});
+        QCOMPARE(int(a[1]), 0);
+        QVERIFY(!d.locked());
+        QCOMPARE(d.persisted().lockPassword, (Bytes{'k', 'e', 'y'}));
+
+        d.powerCycle();
+        QVERIFY(d.locked());
+        QCOMPARE(int(exchange(h, 0x10, {0, 0})[1]), int(sim::kStatusLocked));
+        QCOMPARE(int(exchange(h, 0xF8, {1, 'd', 'e', 'l', 0})[1]), int(sim::kStatusLocked));
+        a = exchange(h, 0x00, {1, 2, 3, 4});
+        QCOMPARE(int(a[2]), 9);
+        QCOMPARE(int(a[11]), 0xF9);
+        QCOMPARE(int(exchange(h, 0x00, {})[1]), 0);
+        QCOMPARE(int(exchange(h, 0xF9, {1, 'n', 'o', 0})[1]), int(sim::kStatusRefused));
+        QCOMPARE(int(exchange(h, 0xF9, {1, 'k', 'e', 'y', 0})[1]), 0);
+        QVERIFY(!d.locked());
+        QCOMPARE(int(exchange(h, 0x10, {0, 0})[1]), 0);
+
+        QCOMPARE(int(exchange(h, 0xF8, {1, 'd', 'e', 'l', 0})[1]), int(sim::kStatusCleared));
+        d.powerCycle();
+        QVERIFY(!d.locked());
+        hid_close(h);
+        QVERIFY(d.violations().empty());
+    }
+
+    // Save copies the working state; a power cycle without save loses the edits.
+    void saveAndPowerCycle()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        exchange(h, 0x11, {1, 0, 0, 9});
+        d.powerCycle();
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);
+
+        exchange(h, 0x11, {1, 0, 0, 9});
+        QCOMPARE(int(exchange(h, 0x04, {0x00, 0x00})[1]), int(sim::kStatusRefused));
+        QCOMPARE(int(d.violations().size()), 1);
+        QCOMPARE(int(exchange(h, 0x04, {sim::kSaveGuard[0], sim::kSaveGuard[1]}, 2000)[1]), 0);
+        d.powerCycle();
+        QCOMPARE(d.working().palettes[0].values, (Bytes{9}));
+        hid_close(h);
+    }
+
+    void scriptSlotsAndImage()
+    {
+        sim::Device& d = sim::addFullDevice();
+        hid_device* h = hid_open_path(configPath(d).c_str());
+        Bytes a = exchange(h, 0xF1, {0, 0}, 2000);
+        QCOMPARE(Bytes(a.begin() + 1, a.begin() + 14), (Bytes{0, 11, 1, 0, 'S', 'c', 'r', 'i', 'p', 't', ' ', '1', 0}));
+        QCOMPARE(int(exchange(h, 0xF1, {0, 1}, 2000)[3]), 0);
+        QCOMPARE(int(exchange(h, 0xF1, {0, 8}, 2000)[1]), int(sim::kStatusEnd));
+
+        // Reading the selected image by offset: 60 bytes at a time, then the end.
+        int total = 0;
+        for (int offset = 0;; ) {
+            a = exchange(h, 0xF0, {uint8_t(offset >> 8), uint8_t(offset)});
+            if (a.empty() || a[1] != 0)
+                break;
+            if (offset == 0)
+                QCOMPARE(Bytes(a.begin() + 3, a.begin() + 9), (Bytes{0x11, 0x04, 0x06, 0x14, 0x19, 0x04}));
+            total += a[2];
+            offset += a[2];
+        }
+        QCOMPARE(total, 1024);
+
+        // A slot write renames and selects; the image then goes to that slot.
+        Bytes w(34, 0);
+        w[0] = 1;
+        w[1] = 2;
+        w[2] = 'M';
+        exchange(h, 0xF1, w, 2000);
+        QCOMPARE(d.working().selectedSlot, 2);
+        QCOMPARE(d.working().scriptSlots[2].name, (Bytes{'M'}));
+        a = exchange(h, 0xF0, {0x00, 0x36, 0x11, 0x04, 0xFF, 0xFF});
+        QCOMPARE(int(a[1]), 0);
+        QCOMPARE(Bytes(d.working().scriptSlots[2].image.begin() + 54, d.working().scriptSlots[2].image.begin() + 58),
+                 (Bytes{0x11, 0x04, 0xFF, 0xFF}));
+        QCOMPARE(int(exchange(h, 0xF0, {0x03, 0xFF, 1, 2})[1]), int(sim::kStatusRefused));   // past 1024
+        hid_close(h);
+        QVERIFY(d.violations().empty());
+    }
+
     void faults()
     {
         sim::Device& d = sim::addFullDevice();
@@ -249,6 +488,13 @@ private slots:
         d.addFault({0x10, sim::Fault::NoAnswer, 0, 1});
         QVERIFY(exchange(h, 0x10, {0, 0}).empty());
         QCOMPARE(int(exchange(h, 0x10, {0, 0})[1]), 0);
+
+        d.addFault({0x11, sim::Fault::Refuse, 0, 1, 9});
+        QCOMPARE(int(exchange(h, 0x11, {1, 0, 0, 1})[1]), 9);
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // refused: unchanged
+        d.addFault({0x11, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(exchange(h, 0x11, {1, 0, 0, 1}).empty());
+        QCOMPARE(int(d.working().palettes[0].values.size()), 31);   // lost: unchanged
 
         d.addFault({0x06, sim::Fault::Refuse, 1, 1, 9});
         QCOMPARE(int(exchange(h, 0x06, {0, 0})[1]), 0);

@@ -5,6 +5,7 @@
 
 #include "helper/vexo/VexoItem.h"
 #include "helper/vexo/VexoItems.h"
+#include "helper/vexo/Light.h"
 #include "helper/vexo/Script.h"
 #include "helper/vexo/StaticTables.h"
 #include "helper/vexo/Key.h"
