@@ -293,9 +293,8 @@ void TestSession::writeItemsSkipsAndStops()
     request["data"].append(light(3, 1, {5}));
 
     // The second item gets no answer (skipped), the third is refused (ends).
-    // A rule counts only the exchanges that no earlier rule took.
     dev.addFault({0x10, sim::Fault::NoAnswer, 1, 1});
-    dev.addFault({0x10, sim::Fault::Refuse, 1, 1, 3});
+    dev.addFault({0x10, sim::Fault::Refuse, 2, 1, 3});
     Json::Value reply = J6Protocols::startReply();
     QVERIFY(!J6Protocols::writeItems(*ctx, request, reply, 1000, fillLight, lightItem));
     QCOMPARE(reply["status"].asInt(), -1);
