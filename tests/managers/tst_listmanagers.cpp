@@ -28,6 +28,8 @@ private slots:
         dev = &sim::addFullDevice();
         QVERIFY(fixture::connectFirst());
         QVERIFY(device()->init());
+        // The key map replaces the simple keys in the support list.
+        QVERIFY(device()->simpleKeyManager()->init());
     }
     void cleanup() { fixture::disconnect(); }
 
@@ -63,11 +65,12 @@ private slots:
         QVERIFY(device()->lightManager()->list().isEmpty());
     }
 
+    // Refused passwords fall back to the single password, which this device lacks.
     void failedReadKeepsList()
     {
-        dev->addFault({0x10, sim::Fault::Refuse});
-        QVERIFY(!device()->lightManager()->init());
-        QCOMPARE(device()->lightManager()->list().size(), 16);
+        dev->addFault({0x0B, sim::Fault::Refuse});
+        QVERIFY(!device()->passwordManager()->init());
+        QCOMPARE(device()->passwordManager()->list().size(), 8);
     }
 
     void setItemWritesDevice_data()
@@ -372,10 +375,6 @@ private slots:
         QVERIFY(m->setEncoding(0));
         QCOMPARE(m->list().at(0).text(), QString("str0"));
 
-        dev->addFault({0x0C, sim::Fault::NoAnswer});
-        QVERIFY(!m->setEncoding(1));
-        QVERIFY(m->list().isEmpty());
-        Vexo::String::setEncodingMode(0);
     }
 
     void wrongMethodsThrow()

@@ -48,7 +48,7 @@ class TestScriptManager : public QObject
     ScriptManager* scripts() { return VexoDevice::instance()->scriptManager(); }
     const sim::Bytes& image(int number)
     {
-        for (const sim::ScriptSlot& slot : dev->working().slots) {
+        for (const sim::ScriptSlot& slot : dev->working().scriptSlots) {
             if (slot.number == number)
                 return slot.image;
         }
@@ -107,7 +107,7 @@ private slots:
         if (noAnswer)
             dev->addFault({0xF1, sim::Fault::NoAnswer});
         else
-            dev->working().slots.clear();
+            dev->working().scriptSlots.clear();
         QVERIFY(!scripts()->init());
         QVERIFY(scripts()->scripts().isEmpty());
         QVERIFY(!scripts()->hasCurrent());
@@ -307,7 +307,7 @@ private slots:
         const sim::Bytes report = dev->writesOf(0xF1).back();
         QCOMPARE(fixture::bytes(report).mid(3, 7), QByteArray::fromHex("01004d6163726f"));
         QCOMPARE(fixture::bytes(report).mid(10, 27), QByteArray(27, '\0'));
-        QCOMPARE(dev->working().slots[0].name, sim::bytesOf("Macro"));
+        QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Macro"));
     }
 
     void refusedRenameKeepsName()
@@ -332,9 +332,9 @@ private slots:
         QVERIFY(!scripts()->setList({restored, foreign}));
         QVERIFY(log.contains("99"));
         QCOMPARE(fixture::bytes(image(2)).left(4), QByteArray::fromHex("1109ffff"));
-        QCOMPARE(dev->working().slots[2].name, sim::bytesOf("Restored"));
+        QCOMPARE(dev->working().scriptSlots[2].name, sim::bytesOf("Restored"));
         QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
-        QCOMPARE(dev->working().slots[0].name, sim::bytesOf("Script 1"));
+        QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Script 1"));
         QCOMPARE(scripts()->currentId(), 0);
         // Writing the names selects slots on the device: the current one is selected last.
         QCOMPARE(dev->working().selectedSlot, 0);
@@ -352,7 +352,7 @@ private slots:
     void updateDocNeedsSlots()
     {
         QVERIFY(!scripts()->scripts().isEmpty());
-        dev->working().slots.clear();
+        dev->working().scriptSlots.clear();
         QVERIFY(!scripts()->init());
         bool thrown = false;
         try {

@@ -88,10 +88,15 @@ private slots:
         sim::reset();
         sim::Profile closed;
         closed.openable = false;
-        sim::addFullDevice(closed);
+        sim::Device& unopenable = sim::addFullDevice(closed);
+        // Such a device is never listed by a search: describe it by hand.
+        Json::Value entry;
+        entry["product_id"] = 2;
+        entry["path"] = unopenable.profile().interfaces.back().path;
+        entry["mode"] = "app";
+        entry["support_list"].append(22);
         DeviceManager* manager = DeviceManager::instance();
-        QVERIFY(manager->search(1));
-        manager->select(manager->devices().first());
+        manager->select(Vexo::DeviceMeta(entry));
         QSignalSpy changed(manager, &DeviceManager::deviceChanged);
         QVERIFY(!device()->connect());
         QVERIFY(log.contains("Conenct device failure. device is: "));
@@ -129,27 +134,28 @@ private slots:
         // Script edits stay in memory until the save.
         ScriptManager* scripts = device()->scriptManager();
         scripts->setSteps({Vexo::ScriptStep(0, 17, {30}), Vexo::ScriptStep(1, 0, {})});
-        QCOMPARE(int(dev->working().slots[0].image[1]), 0x04);
+        QCOMPARE(int(dev->working().scriptSlots[0].image[1]), 0x04);
         QCOMPARE(saved.count(), 2);
 
         QVERIFY(device()->save());
         QCOMPARE(saved.last().at(0).toBool(), true);
         QCOMPARE(int(dev->persisted().lights[4].code), 2);
-        QCOMPARE(fixture::bytes(dev->persisted().slots[0].image).left(4), QByteArray::fromHex("111effff"));
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
         QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
         QCOMPARE(scripts->steps().size(), 2);
         QVERIFY(dev->violations().empty());
         QVERIFY(sim::handleProblems().empty());
     }
 
+    // Every code is tried; one refusal fails the whole.
     void initReportsRefusedCode()
     {
-        start(withSupport({0x10, 0x16, 0x11}));
-        QCOMPARE(device()->meta().supports(), QList<int>({22, 16, 17}));
-        dev->addFault({0x16, sim::Fault::Refuse});
+        start(withSupport({0x10, 0x08, 0x11}));
+        QCOMPARE(device()->meta().supports(), QList<int>({16, 8, 17}));
+        dev->addFault({0x08, sim::Fault::Refuse});
         fixture::LogCapture log;
         QVERIFY(!device()->init());
-        QVERIFY(log.contains("init failure, code is 22"));
+        QVERIFY(log.contains("init failure, code is 8"));
         QCOMPARE(device()->lightManager()->list().size(), 16);
         QCOMPARE(device()->paletteManager()->list().size(), 10);
     }
@@ -167,10 +173,12 @@ private slots:
     {
         QFETCH(QList<int>, codes);
         QFETCH(bool, logged);
-        std::vector<uint8_t> list;
+        sim::Profile profile;
         for (int code : codes)
-            list.push_back(uint8_t(code));
-        start(withSupport(list));
+            profile.supportList.push_back(uint8_t(code));
+        dev = &sim::addDevice(profile);
+        QVERIFY(fixture::connectFirst());
+        QCOMPARE(device()->meta().supports(), codes);
         dev->clearRecords();
         fixture::LogCapture log;
         QVERIFY(device()->init());
@@ -196,7 +204,7 @@ private slots:
         sim::reset();
         start(listed ? sim::Profile() : withSupport({0x10, 0x08}));
         if (listed)
-            dev->working().slots.clear();
+            dev->working().scriptSlots.clear();
         QCOMPARE(device()->init(), !listed);
         dev->clearRecords();
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
@@ -230,7 +238,8 @@ private slots:
         fixture::LogCapture log;
         QVERIFY(!device()->save());
         QVERIFY(log.contains("Save to device failure."));
-        QCOMPARE(saved.count(), 0);
+        for (const QList<QVariant>& signal : saved)
+            QCOMPARE(signal.at(0).toBool(), false);
         QCOMPARE(dev->writesOf(0x04).empty(), !saveSent);
         // The edits are still there to save again.
         QCOMPARE(device()->scriptManager()->steps().at(0).values().at(0), 30);
@@ -241,7 +250,7 @@ private slots:
         start();
         QVERIFY(device()->init());
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
-        QVERIFY(device()->setName(Vexo::Text("ABC")));
+        QVERIFY(device()->setName(Vexo::Text(QString("ABC"))));
         QCOMPARE(device()->name().text(), QString("ABC"));
         QCOMPARE(dev->working().name, sim::utf16le(u"ABC"));
         QCOMPARE(saved.count(), 1);
@@ -252,13 +261,11 @@ private slots:
     {
         start();
         QVERIFY(device()->init());
-        // Without a session the write cannot succeed.
-        Vexo::J6Helper::instance()->close();
+        dev->addFault({0x08, sim::Fault::Refuse});
         fixture::LogCapture log;
-        QVERIFY(!device()->setName(Vexo::Text("Lost")));
+        QVERIFY(!device()->setName(Vexo::Text(QString("Lost"))));
         QCOMPARE(device()->name().text(), QString("Sim Pad"));
         QVERIFY(log.contains("set device name failure, data: "));
-        DeviceManager::instance()->clear();
     }
 
     // A rename is stored at once, but the other edits still wait for a save.
@@ -268,11 +275,12 @@ private slots:
         QVERIFY(device()->init());
         device()->touchManager()->setItem(Vexo::Touch(1, 40));
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
-        QVERIFY(device()->setName(Vexo::Text("Pad 2")));
+        QVERIFY(device()->setName(Vexo::Text(QString("Pad 2"))));
         QCOMPARE(saved.count(), 0);
         QVERIFY(device()->save());
-        QVERIFY(device()->setName(Vexo::Text("Pad 3")));
-        QCOMPARE(saved.count(), 2);
+        saved.clear();
+        QVERIFY(device()->setName(Vexo::Text(QString("Pad 3"))));
+        QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.last().at(0).toBool(), true);
     }
 

@@ -94,23 +94,28 @@ bool ScriptManager::writeCurrentSteps()
     return helper->setList(ApiRequest::write(apiType2), m_scripts.at(m_current).steps());
 }
 
-bool ScriptManager::toggle(int id)
+ScriptManager::Switch ScriptManager::switchTo(int id)
 {
     if (!Vexo::findById(m_scripts, id)) {
         qInfo() << "Not found script, id: " << id;
-        return false;
+        return Switch::NotFound;
     }
     if (!writeCurrentSteps()) {
         qInfo() << "Writing the steps of script" << currentId() << "failed; staying on it.";
-        return false;
+        return Switch::Failed;
     }
     const int target = indexOf(id);
     if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(target))) {
         qInfo() << "Selecting script" << id << "failed.";
-        return false;
+        return Switch::Failed;
     }
     m_current = target;
-    return loadSteps();
+    return loadSteps() ? Switch::Done : Switch::Unread;
+}
+
+bool ScriptManager::toggle(int id)
+{
+    return switchTo(id) == Switch::Done;
 }
 
 void ScriptManager::edited()
@@ -211,9 +216,9 @@ bool ScriptManager::clearCurrent()
         // A single slot: write it in place.
         return writeSteps() && loadSteps();
     }
-    if (!toggle(neighbour) || !isCurrent(neighbour))
+    if (switchTo(neighbour) == Switch::Failed)
         return false;
-    return toggle(n);
+    return switched(switchTo(n));
 }
 
 bool ScriptManager::clear(const QList<int>& ids)
@@ -231,15 +236,15 @@ bool ScriptManager::clear(const QList<int>& ids)
             ok = false;
             continue;
         }
-        toggle(id);
-        if (!isCurrent(id)) {
+        const Switch result = switchTo(id);
+        if (result == Switch::Failed) {
             ok = false;
             continue;
         }
         resetCurrent();
     }
     // Switching back writes the last reset.
-    if (!toggle(back))
+    if (!switched(switchTo(back)))
         ok = false;
     return ok;
 }
@@ -318,15 +323,14 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
     for (const Vexo::Script& script : scripts) {
         if (indexOf(script.number()) < 0)
             continue; // logged by clear
-        toggle(script.number());
-        if (!isCurrent(script.number())) {
+        if (switchTo(script.number()) == Switch::Failed) {
             ok = false;
             continue;
         }
         m_scripts[m_current] = script;
         m_stepsKnown = true;
     }
-    if (!toggle(back))
+    if (!switched(switchTo(back)))
         ok = false;
     if (!helper->setList(ApiRequest::write(apiType), m_scripts))
         ok = false;
@@ -361,13 +365,12 @@ int ScriptManager::pageCount(const QList<Vexo::ScriptStep>& steps) const
 bool ScriptManager::writePage(int id, const QList<Vexo::ScriptStep>& page)
 {
     const int back = currentId();
-    toggle(id);
-    if (!isCurrent(id))
+    if (switchTo(id) == Switch::Failed)
         return false;
     m_scripts[m_current].setSteps(page);
     edited();
     // Switching away writes the page.
-    return toggle(back);
+    return switched(switchTo(back));
 }
 
 bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::ScriptStep>& steps)
@@ -407,7 +410,7 @@ bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::
         }
         ok = writePage(numbers.at(i), page);
     }
-    if (!toggle(back))
+    if (!switched(switchTo(back)))
         ok = false;
     emit valueChanged(ok);
     return ok;

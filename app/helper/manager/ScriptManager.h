@@ -60,8 +60,11 @@ signals:
     void renamed();
 
 private:
+    // Unread: switched, but the new slot's steps could not be read.
+    enum class Switch { NotFound, Failed, Done, Unread };
+    Switch switchTo(int id);
+    static bool switched(Switch result) { return result == Switch::Done || result == Switch::Unread; }
     int indexOf(int id) const;
-    bool isCurrent(int id) const { return hasCurrent() && currentId() == id; }
     bool writeCurrentSteps();
     bool writePage(int id, const QList<Vexo::ScriptStep>& page);
     void updateDocSafely();
