@@ -1,0 +1,60 @@
+#pragma once
+
+#include "helper/vexo/ApiRequest.h"
+#include "helper/vexo/VexoData.h"
+#include "protocol/J6Protocols.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <json/json.h>
+
+#include <memory>
+#include <string>
+
+namespace Vexo {
+
+// Owns the device sessions and routes every device request by its command
+// code to the protocol handler. One per process (instance()).
+class J6Helper : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ContextCount = 50; // 0 enumerates, 1 .. 49 are sessions
+
+    static J6Helper *instance();
+    ~J6Helper() override;
+
+    // Appends the devices in application mode found for the ids (0 = any).
+    bool search(QList<DeviceMeta> &list, unsigned short vendorId, unsigned short productId = 0);
+    // Opens a session on the device at path and makes it current.
+    bool connect(const QString &path);
+    // Runs one request on the current session; reply is empty when no
+    // handler serves the request's "cmd_code".
+    void send(std::string &reply, const Json::Value &request);
+    bool call(Json::Value &request, Json::Value &reply, const ApiRequest &api);
+    bool call(Json::Value &reply, const ApiRequest &api);
+    // ok when reply parses and its "status" is 0; the message of a failure.
+    QPair<bool, QString> parseReply(const std::string &text, Json::Value &reply) const;
+
+    bool save();
+    void close();
+    int scriptCapacity() const;
+    int stepLength(int opcode) const;
+    // 0, then the step index at which each page of the steps ends.
+    QList<int> scriptPageBreaks(const QList<ScriptStep> &steps);
+
+    int session() const { return m_session; }
+    J6DeviceContext &context(int index);
+
+private:
+    J6Helper();
+    J6DeviceContext &current();
+
+    int m_session = 0;
+    std::unique_ptr<J6DeviceContext[]> m_contexts;
+};
+
+} // namespace Vexo
