@@ -595,7 +595,7 @@ EN = {
     "延迟时间": "Delay time", "电池": "Battery", "选项字节": "Option bytes",
     # key modes
     "默认": "Default", "键盘": "Keyboard", "鼠标模式": "Mouse", "多媒体控制": "Multimedia control",
-    "不会打断的默认模式": "Default, not interrupted", "一键密码": "One-key password",
+    "不会打断的默认模式": "Default, non-interrupting", "一键密码": "One-key password",
     "自动连击AAA": "Auto repeat AAA", "自动连击ABABAB": "Auto repeat ABABAB",
     "自动连击ABCABC": "Auto repeat ABCABC", "自动连击ABABC": "Auto repeat ABABC",
     "自动连击AAAAA+任意键停止": "Auto repeat AAAAA + any key stops",
@@ -733,6 +733,8 @@ EN = {
         "------------------SpaceBar-----------------",
     LINUX_SEPARATOR:
         "---------------------The keys below work on Linux, not on Windows----------------------",
+    # the source text misspells "button"
+    "joystick bottom": "Joystick button",
     # the number line of a key text
     "参数": "Parameter",
 }

@@ -1,0 +1,106 @@
+// Reads every kind of data of a full simulated device through the JSON
+// device API and reports what the protocol costs beyond the device's own
+// latency: exchanges, wall time, the ratio of wall time to exchanges x 1 ms,
+// and the CPU time per exchange with no latency at all.
+
+#include "helper/vexo/ApiRequest.h"
+#include "helper/vexo/J6Helper.h"
+#include "helper/vexo/VexoData.h"
+#include "protocol/J6Platform.h"
+#include "simdevice/SimDevice.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+struct Run {
+    long exchanges = 0;
+    double wallMs = 0;
+    double cpuMs = 0;
+    bool ok = true;
+};
+
+double cpuNowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+bool read(Vexo::J6Helper &helper, int apiType)
+{
+    Json::Value reply;
+    return helper.call(reply, ApiRequest::read(apiType));
+}
+
+Run readFullDevice(int latencyMs)
+{
+    Vexo::J6Helper &helper = *Vexo::J6Helper::instance();
+    sim::reset();
+    sim::Device &dev = sim::addFullDevice();
+    Run run;
+    QList<Vexo::DeviceMeta> found;
+    if (!helper.search(found, 0x8089, 0) || !helper.connect(found.first().path())) {
+        run.ok = false;
+        return run;
+    }
+    sim::setLatencyMs(latencyMs);
+    const long before = dev.exchanges();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuNowMs();
+
+    for (int type : {ApiType::KeyMap, ApiType::Buttons, ApiType::Light, ApiType::Palette,
+                     ApiType::OptionByte, ApiType::OkPwd, ApiType::StringGbk, ApiType::Touch,
+                     ApiType::ScriptSw})
+        run.ok = read(helper, type) && run.ok;
+    // Each slot's image is read after selecting the slot.
+    for (const sim::ScriptSlot &slot : sim::State(dev.working()).scriptSlots) {
+        Json::Value request(Json::objectValue);
+        Json::Value item(Json::objectValue);
+        item["number"] = slot.number;
+        item["code"] = 0;
+        item["values"].append(std::string(slot.name.begin(), slot.name.end()));
+        request["data"].append(item);
+        Json::Value reply;
+        run.ok = helper.call(request, reply, ApiRequest::write(ApiType::ScriptSw)) && run.ok;
+        run.ok = read(helper, ApiType::Script) && run.ok;
+    }
+
+    run.cpuMs = cpuNowMs() - cpuStart;
+    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    run.exchanges = dev.exchanges() - before;
+    helper.close();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
+    sim::setRealPauses(true);
+
+    // Warm up once, then the measured runs.
+    readFullDevice(0);
+    constexpr int Repeats = 20;
+    double cpuPerExchange = 0;
+    for (int i = 0; i < Repeats; ++i) {
+        const Run idle = readFullDevice(0);
+        cpuPerExchange += idle.cpuMs / double(idle.exchanges) / Repeats;
+    }
+    const Run timed = readFullDevice(1);
+    if (!timed.ok) {
+        std::fprintf(stderr, "a read failed\n");
+        return 1;
+    }
+    std::printf("exchanges: %ld\n", timed.exchanges);
+    std::printf("wall time: %.1f ms\n", timed.wallMs);
+    std::printf("CPU time per exchange at zero latency: %.1f us\n", cpuPerExchange * 1000.0);
+    std::printf("ratio of wall time to exchanges x 1 ms: %.3f\n", timed.wallMs / double(timed.exchanges));
+    return 0;
+}
