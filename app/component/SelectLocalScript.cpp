@@ -1,0 +1,84 @@
+#include "component/SelectLocalScript.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "component/DialogTitlebar.h"
+#include "component/Icon.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/Translator.h"
+#include "helper/utils/Utils.h"
+
+namespace {
+constexpr int NumberRole = Qt::UserRole + 1;
+}
+
+SelectLocalScript::SelectLocalScript(QWidget* parent)
+    : CustomDialog(parent)
+    , m_manager(LocalScriptManager::instance())
+{
+    if (m_manager->scripts().isEmpty())
+        m_manager->init();
+
+    setFixedSize(480, 760);
+    setTitle(Translator::translate(QStringLiteral("选择本地脚本")));
+    titleBar()->setBottomMargin(0);
+
+    m_search = new QLineEdit(this);
+    m_list = new QListWidget(this);
+    m_list->setProperty("hover", QStringLiteral("enable"));
+    m_list->setProperty("select", QStringLiteral("enable"));
+
+    auto* searchIcon = new Icon(0xF002, this);
+    auto* folderIcon = new Icon(0xF07C, this);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_search);
+    searchRow->addSpacing(8);
+    searchRow->addWidget(searchIcon);
+    searchRow->addWidget(folderIcon);
+
+    auto* tip = new QLabel(Translator::translate(QStringLiteral("双击选择，可在 首选项-本地脚本 进行内容编辑")), this);
+    tip->setProperty("type", QStringLiteral("tip"));
+    tip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* content = new QVBoxLayout;
+    content->addLayout(searchRow);
+    content->addWidget(tip);
+    content->addWidget(m_list);
+    setContentLayout(content);
+
+    connect(searchIcon, &QPushButton::clicked, this, &SelectLocalScript::refresh);
+    connect(m_search, &QLineEdit::returnPressed, this, &SelectLocalScript::refresh);
+    connect(folderIcon, &QPushButton::clicked, this, [this] {
+        if (m_manager->openFile()) {
+            m_search->clear();
+            refresh();
+        }
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!item)
+            return;
+        emit selected(item->data(NumberRole).toInt());
+        close();
+    });
+
+    m_search->setFocus();
+    refresh();
+}
+
+SelectLocalScript::~SelectLocalScript() = default;
+
+void SelectLocalScript::refresh()
+{
+    Utils::clearListWidget(m_list);
+    m_manager->search(m_search->text().simplified(), m_found);
+    for (const LocalScript& script : m_found) {
+        auto* item = new QListWidgetItem(script.name(), m_list);
+        item->setData(NumberRole, script.number());
+        item->setSizeHint(QSize(m_list->width(), 36));
+    }
+}

@@ -1,0 +1,57 @@
+#include "helper/LocalScript/LocalScript.h"
+
+LocalScript::LocalScript(int number)
+    : Vexo::Script(number)
+{
+}
+
+LocalScript::LocalScript(const LocalScript& other)
+    : Vexo::Script(other)
+    , m_note(other.m_note)
+{
+}
+
+LocalScript& LocalScript::operator=(const LocalScript& other)
+{
+    Vexo::Script::operator=(other);
+    m_note = other.m_note;
+    return *this;
+}
+
+LocalScript::~LocalScript() = default;
+
+void LocalScript::setNote(const QString& note)
+{
+    m_note = note;
+    emit valueChanged();
+}
+
+void LocalScript::fromJson(const Json::Value& json)
+{
+    setName(Vexo::readString(json, "title"));
+    m_note = Vexo::readString(json, "note");
+    QList<Vexo::ScriptStep> steps;
+    const Json::Value& data = Vexo::member(json, "data");
+    if (data.isArray()) {
+        for (Json::ArrayIndex i = 0; i < data.size(); ++i)
+            steps.append(Vexo::ScriptStep(data[i]));
+    }
+    setSteps(steps);
+}
+
+Json::Value LocalScript::toJson() const
+{
+    Json::Value json(Json::objectValue);
+    const QList<Vexo::ScriptStep>& list = steps();
+    if (list.isEmpty()) {
+        json["data"] = Json::Value(Json::nullValue);
+    } else {
+        Json::Value data(Json::arrayValue);
+        for (const Vexo::ScriptStep& step : list)
+            data.append(step.toJson());
+        json["data"] = data;
+    }
+    json["note"] = m_note.toStdString();
+    json["title"] = name().toStdString();
+    return json;
+}

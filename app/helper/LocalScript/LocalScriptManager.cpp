@@ -1,0 +1,272 @@
+#include "helper/LocalScript/LocalScriptManager.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+#include <sstream>
+
+#include "helper/Translator.h"
+#include "helper/utils/Utils.h"
+
+namespace {
+
+const char* const DefaultCollection = "{\"scripts\":null,\"title\":\"Default collection\"}";
+const QString FileFilter = QStringLiteral("Json (*.json)");
+
+// Replaces path only once the whole text is on disk.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+LocalScriptManager* LocalScriptManager::instance()
+{
+    static LocalScriptManager* manager = new LocalScriptManager;
+    return manager;
+}
+
+LocalScriptManager::LocalScriptManager()
+    : m_saved(true)
+    , m_folder(dataDirPath() + QStringLiteral("/script"))
+    , m_path(m_folder + QLatin1Char('/') + DefaultScriptFile)
+{
+}
+
+QString LocalScriptManager::defaultFilePath() const
+{
+    return m_folder + QLatin1Char('/') + DefaultScriptFile;
+}
+
+bool LocalScriptManager::load(std::string& text, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "open json file failed!";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    text.assign(bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+bool LocalScriptManager::parse(const std::string& text)
+{
+    Json::Value root;
+    if (!Vexo::asJsonCpp(text, root) || !root.isObject()) {
+        qWarning() << "not a script collection";
+        return false;
+    }
+    m_title = Vexo::readString(root, "title");
+    m_scripts.clear();
+    const Json::Value& scripts = Vexo::member(root, "scripts");
+    if (scripts.isArray()) {
+        for (Json::ArrayIndex i = 0; i < scripts.size(); ++i) {
+            LocalScript script(static_cast<int>(i));
+            const Json::Value& entry = scripts[i];
+            script.fromJson(entry.isObject() ? entry : Json::Value(Json::nullValue));
+            m_scripts.append(script);
+        }
+    }
+    return true;
+}
+
+void LocalScriptManager::watchScripts()
+{
+    for (LocalScript& script : m_scripts)
+        connect(&script, &Vexo::Script::valueChanged, this, [this] { emit saveChanged(false); });
+}
+
+bool LocalScriptManager::init()
+{
+    if (QFileInfo(m_path).isFile()) {
+        std::string text;
+        if (!load(text, m_path)) {
+            // Unreadable: an empty collection, as for a new file.
+            m_title.clear();
+            m_scripts.clear();
+            return true;
+        }
+        if (!parse(text)) {
+            // Keep what is in memory, and never overwrite that file unasked.
+            qWarning() << "refused to open" << m_path << "as a script collection";
+            m_path.clear();
+            return false;
+        }
+        watchScripts();
+        return true;
+    }
+
+    m_title.clear();
+    m_scripts.clear();
+    if (QFileInfo::exists(defaultFilePath()))
+        return true;
+    if (!Utils::createNewFile(m_folder, DefaultScriptFile)) {
+        qDebug() << "failure to create new file!";
+        return false;
+    }
+    return createDefaultFile();
+}
+
+bool LocalScriptManager::createDefaultFile()
+{
+    if (!writeWhole(defaultFilePath(), QByteArray(DefaultCollection))) {
+        qDebug() << "open json file failed!";
+        return false;
+    }
+    return true;
+}
+
+bool LocalScriptManager::openFile()
+{
+    const QString chosen = Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), m_folder, FileFilter);
+    if (chosen.isEmpty())
+        return false;
+
+    std::string text;
+    if (!load(text, chosen))
+        return false;
+    // parse() changes nothing when the file is not a collection.
+    if (!parse(text)) {
+        qWarning() << "refused to open" << chosen << "as a script collection";
+        return false;
+    }
+    m_path = chosen;
+    m_saved = true;
+    emit saveChanged(true);
+    watchScripts();
+    return true;
+}
+
+void LocalScriptManager::newFile()
+{
+    m_saved = true;
+    m_scripts.clear();
+    m_title = Translator::translate(QStringLiteral("未命名"));
+    m_path.clear();
+}
+
+void LocalScriptManager::toJson(std::string& text) const
+{
+    Json::Value root(Json::objectValue);
+    if (m_scripts.isEmpty()) {
+        root["scripts"] = Json::Value(Json::nullValue);
+    } else {
+        Json::Value list(Json::arrayValue);
+        for (const LocalScript& script : m_scripts)
+            list.append(script.toJson());
+        root["scripts"] = list;
+    }
+    root["title"] = m_title.toStdString();
+
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    std::ostringstream out;
+    writer->write(root, &out);
+    text = out.str();
+}
+
+bool LocalScriptManager::write()
+{
+    QString target = m_path;
+    if (target.isEmpty()) {
+        target = Utils::getSaveFileName(nullptr, QStringLiteral("Save File"), m_folder, FileFilter);
+        if (target.isEmpty())
+            return false;
+        target = Utils::withJsonSuffix(target);
+    }
+    std::string text;
+    toJson(text);
+    if (!writeWhole(target, QByteArray(text.data(), int(text.size())))) {
+        qDebug() << "open json file failed!";
+        qWarning() << "script collection not saved:" << target;
+        return false;
+    }
+    m_path = target;
+    setSaved(true);
+    return true;
+}
+
+LocalScript* LocalScriptManager::create()
+{
+    LocalScript script(m_scripts.size());
+    script.setName(Translator::translate(QStringLiteral("未命名")));
+    script.setNote(Translator::translate(QStringLiteral("这是一个脚本备注")));
+    m_scripts.append(script);
+    m_saved = false;
+    emit saveChanged(false);
+    return &m_scripts.last();
+}
+
+void LocalScriptManager::renumber()
+{
+    for (int i = 0; i < m_scripts.size(); ++i)
+        m_scripts[i].setNumber(i);
+}
+
+void LocalScriptManager::remove(int number)
+{
+    for (int i = m_scripts.size() - 1; i >= 0; --i) {
+        if (m_scripts.at(i).number() == number)
+            m_scripts.removeAt(i);
+    }
+    renumber();
+    m_saved = false;
+    emit saveChanged(false);
+}
+
+void LocalScriptManager::setScript(const LocalScript& script)
+{
+    for (LocalScript& element : m_scripts) {
+        if (element.number() == script.number()) {
+            element = script;
+            m_saved = false;
+            emit saveChanged(false);
+        }
+    }
+}
+
+void LocalScriptManager::setTitle(const QString& title)
+{
+    m_title = title;
+    m_saved = false;
+    emit saveChanged(false);
+}
+
+void LocalScriptManager::setSaved(bool state)
+{
+    m_saved = state;
+    emit saveChanged(state);
+}
+
+void LocalScriptManager::search(const QString& text, QList<LocalScript>& found) const
+{
+    found.clear();
+    for (const LocalScript& script : m_scripts) {
+        if (script.name().contains(text, Qt::CaseInsensitive))
+            found.append(script);
+    }
+}
+
+LocalScript* LocalScriptManager::script(int number)
+{
+    for (LocalScript& element : m_scripts) {
+        if (element.number() == number)
+            return &element;
+    }
+    return nullptr;
+}

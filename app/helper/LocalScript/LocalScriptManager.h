@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+#include "helper/LocalScript/LocalScript.h"
+
+// Owner of the one local script collection that is open at a time: reads
+// it, keeps it in memory, announces edits and saves, and writes it back.
+// A script's number is always its position in the collection.
+class LocalScriptManager : public QObject
+{
+    Q_OBJECT
+public:
+    static LocalScriptManager* instance();
+
+    bool init();
+    bool load(std::string& text, const QString& path);
+    // Fills the title and the scripts; false (and nothing changed) for a
+    // text that is not a collection.
+    bool parse(const std::string& text);
+    bool createDefaultFile();
+    bool openFile();
+    void newFile();
+    bool write();
+    void toJson(std::string& text) const;
+
+    LocalScript* create();
+    void remove(int number);
+    void setScript(const LocalScript& script);
+    void setTitle(const QString& title);
+    void setSaved(bool state);
+    bool isSaved() const { return m_saved; }
+    void search(const QString& text, QList<LocalScript>& found) const;
+
+    const QList<LocalScript>& scripts() const { return m_scripts; }
+    // The script at that number, or null.
+    LocalScript* script(int number);
+    QString title() const { return m_title; }
+    QString path() const { return m_path; }
+    QString folder() const { return m_folder; }
+    QString defaultFilePath() const;
+
+signals:
+    void saveChanged(bool state);
+
+private:
+    LocalScriptManager();
+    void watchScripts();
+    void renumber();
+
+    bool m_saved = true;
+    QString m_folder;
+    QString m_path;
+    QString m_title;
+    QList<LocalScript> m_scripts;
+};
