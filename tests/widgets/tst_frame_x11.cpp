@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <memory>
 
@@ -55,11 +56,18 @@ int outerMargin(CustomDialog& d)
     return d.container()->parentWidget()->layout()->contentsMargins().left();
 }
 
+// Keeps the widget as rendered and as the X server shows it on screen.
 void keep(QWidget& w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("VEXO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + "/" + name + ".png");
+    if (dir.isEmpty())
+        return;
+    w.grab().save(dir + "/" + name + ".png");
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(100);
+    const QRect r = w.frameGeometry().adjusted(-10, -10, 10, 10);
+    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .save(dir + "/" + name + "-screen.png");
 }
 
 } // namespace
