@@ -90,13 +90,15 @@ bool ToolTip::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Enter:
             place();
+            // Precise timers expire in start order, so after a quick leave
+            // and re-enter the later event decides whether the tip shows.
             if (g_toolTipsEnabled && !m_showTimer.isActive())
-                m_showTimer.start(m_showDelay, this);
+                m_showTimer.start(m_showDelay, Qt::PreciseTimer, this);
             break;
         case QEvent::Leave:
             emit leaved();
             if (!m_hideTimer.isActive())
-                m_hideTimer.start(m_hideDelay, this);
+                m_hideTimer.start(m_hideDelay, Qt::PreciseTimer, this);
             break;
         default:
             break;

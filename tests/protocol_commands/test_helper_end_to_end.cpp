@@ -66,6 +66,7 @@ private slots:
     void readEveryKind();
     void writeEveryKind_data();
     void writeEveryKind();
+    void stringsBothForms();
     void scriptOverSeveralSlots();
     void saveStoresWorkingState();
     void lockPowerCycleUnlock();
@@ -221,6 +222,30 @@ void HelperEndToEndTest::writeEveryKind()
         QCOMPARE(st.selectedSlot, 15);
         break;
     }
+    QVERIFY(clean(dev));
+}
+
+void HelperEndToEndTest::stringsBothForms()
+{
+    sim::Device &dev = sim::addFullDevice();
+    QVERIFY(connectFirst());
+    // 28 CJK characters fill the 56 bytes in either form.
+    const QString text(28, QChar(0x952E));
+    Vexo::String::setEncodingMode(1);
+    QVERIFY(writeItems(ApiType::StringUnicode, list({Vexo::String(5, text).toJson()})));
+    const sim::Bytes wire = sim::utf16le(text.toStdU16String());
+    QCOMPARE(std::vector<int>(dev.working().strings[5].bytes.begin(), dev.working().strings[5].bytes.end()),
+             std::vector<int>(wire.begin(), wire.end()));
+    QCOMPARE(int(dev.writesOf(0x0C).at(0)[2]), 59);
+    Json::Value reply = readAll(ApiType::StringUnicode);
+    QCOMPARE(Vexo::String(reply["data"][5]).text(), text);
+
+    Vexo::String::setEncodingMode(0);
+    QVERIFY(writeItems(ApiType::StringGbk, list({Vexo::String(4, text).toJson()})));
+    QCOMPARE(int(dev.working().strings[4].bytes[54]), 0xFC); // GBK of U+952E is BC FC
+    QCOMPARE(int(dev.working().strings[4].bytes[55]), 0xBC);
+    reply = readAll(ApiType::StringGbk);
+    QCOMPARE(Vexo::String(reply["data"][4]).text(), text);
     QVERIFY(clean(dev));
 }
 

@@ -46,6 +46,7 @@ private slots:
     void init() { freshBus(); }
 
     void readParsesSteps();
+    void readStepCutByImageEnd();
     void readWholeImage();
     void readStops_data();
     void readStops();
@@ -89,6 +90,21 @@ void ScriptCommandsTest::readParsesSteps()
     QCOMPARE(int(s.ctx.stepCache[1].opcode), 6);
     QCOMPARE(bytes(dev.writesOf(0xF0)[0], 0, 6), (std::vector<int>{2, 0xF0, 2, 0, 0, 0xF4}));
     QCOMPARE(bytes(dev.writesOf(0xF0)[1], 0, 5), (std::vector<int>{2, 0xF0, 2, 0, 7}));
+}
+
+void ScriptCommandsTest::readStepCutByImageEnd()
+{
+    // Three bytes of a five-byte step; the last image byte reads as 0.
+    sim::Device &dev = deviceWithImage({0x25, 0x10, 0x27, 0x20, 0x4E});
+    dev.addFault({0xF0, sim::Fault::LengthByte, 0, 1, 3});
+    dev.addFault({0xF0, sim::Fault::Refuse, 1, 1});
+    Session s(dev);
+    const Json::Value reply = parse(J6Protocols::script(s.ctx, request("read", 240)));
+    QCOMPARE(reply["status"].asInt(), 0);
+    QCOMPARE(reply["data"][0]["code"].asInt(), 37);
+    QCOMPARE(ints(reply["data"][0]["values"]), (std::vector<int>{0x10, 0, 0, 0}));
+    QCOMPARE(reply["data"].size(), 1u + 251u);
+    QCOMPARE(s.ctx.scriptCapacity(), 3);
 }
 
 void ScriptCommandsTest::readWholeImage()
