@@ -271,7 +271,7 @@ private slots:
     void failedRenderRebuildsForTheNewDevice()
     {
         sim::Device& one = addPad(L"Pad One", {22, 8, 248});
-        sim::Device& two = addPad(L"Pad Two", {22, 16}, 3);
+        sim::Device& two = addPad(L"Pad Two", {16, 8}, 3);
         (void)one;
         QVERIFY(connectDevice(0));
         MainWindow window;
@@ -279,14 +279,14 @@ private slots:
         window.show();
         QVERIFY(window.renameIcon()->isVisible());
 
-        two.addFault({0x10, sim::Fault::NoAnswer});
+        two.addFault({0x08, sim::Fault::Refuse});
         QVERIFY(connectDevice(1));
         QString error;
         answerBox(&error);
         window.render();
         QCOMPARE(error, Translator::translate("发生错误，你可以打开设置中的调试并重新尝试"));
-        // Nothing of the first device is left on screen.
-        QVERIFY(!window.renameIcon()->isVisible());
+        // The window shows the new device, not the first one.
+        QVERIFY(window.renameIcon()->isVisible());
         QVERIFY(!window.lockIcon()->isVisible());
         QCOMPARE(window.menu()->count(), window.pages()->count());
     }
