@@ -210,4 +210,16 @@ QList<int> J6Helper::scriptPageBreaks(const QList<ScriptStep> &steps)
     return breaks;
 }
 
+bool J6Helper::setItem(const ApiRequest &request, const VexoData &item)
+{
+    if (!request.isWrite())
+        throw "use query with wirte method on setItem";
+    Json::Value data(Json::arrayValue);
+    data.append(item.toJson());
+    Json::Value query(Json::objectValue);
+    query["data"] = data;
+    Json::Value reply;
+    return call(query, reply, request);
+}
+
 } // namespace Vexo

@@ -39,6 +39,16 @@ public:
     // ok when reply parses and its "status" is 0; the message of a failure.
     QPair<bool, QString> parseReply(const std::string &text, Json::Value &reply) const;
 
+    // Reads every item of one kind into list (emptied first); a failed read
+    // leaves list as it was. Throws on a request that is not a read.
+    template <typename T>
+    bool init(const ApiRequest &request, QList<T> &list);
+    // Writes one item, or every item of a list in order. Throw on a request
+    // that is not a write.
+    bool setItem(const ApiRequest &request, const VexoData &item);
+    template <typename T>
+    bool setList(const ApiRequest &request, const QList<T> &list);
+
     bool save();
     void close();
     int scriptCapacity() const;
@@ -56,5 +66,36 @@ private:
     int m_session = 0;
     std::unique_ptr<J6DeviceContext[]> m_contexts;
 };
+
+template <typename T>
+bool J6Helper::init(const ApiRequest &request, QList<T> &list)
+{
+    if (!request.isRead())
+        throw "use query with read method on init";
+    Json::Value reply;
+    if (!call(reply, request))
+        return false;
+    list.clear();
+    const Json::Value &data = member(reply, "data");
+    if (data.isArray()) {
+        for (const Json::Value &item : data)
+            list.append(T(item));
+    }
+    return true;
+}
+
+template <typename T>
+bool J6Helper::setList(const ApiRequest &request, const QList<T> &list)
+{
+    if (!request.isWrite())
+        throw "use query with wirte method on setList";
+    Json::Value data(Json::arrayValue);
+    for (const T &item : list)
+        data.append(item.toJson());
+    Json::Value query(Json::objectValue);
+    query["data"] = data;
+    Json::Value reply;
+    return call(query, reply, request);
+}
 
 } // namespace Vexo

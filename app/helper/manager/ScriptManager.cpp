@@ -1,0 +1,417 @@
+#include "helper/manager/ScriptManager.h"
+
+#include "helper/Translator.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/utils/Utils.h"
+
+namespace {
+const int ExitCode = 255;
+const int JumpCode = 2;
+const int ResetSteps = 8;
+}
+
+ScriptManager::ScriptManager(QObject* parent)
+    : Manager(parent)
+    , apiType(int(ApiType::ScriptSw))
+    , apiType2(int(ApiType::Script))
+{
+}
+
+bool ScriptManager::init()
+{
+    QList<Vexo::Script> found;
+    const bool read = helper->init(ApiRequest::read(apiType), found);
+    if (!read || found.isEmpty()) {
+        // Slots of a device seen before must not be written into this one.
+        qInfo() << "No script slots read from the device.";
+        m_scripts.clear();
+        m_current = -1;
+        m_stepsKnown = false;
+        m_capacity = -1;
+        return false;
+    }
+    m_scripts = found;
+    m_current = 0;
+    for (int i = 0; i < m_scripts.size(); ++i) {
+        if (m_scripts.at(i).isSelect()) {
+            m_current = i;
+            break;
+        }
+    }
+    updateDocSafely();
+    const bool loaded = loadSteps();
+    m_capacity = helper->scriptCapacity();
+    return loaded;
+}
+
+bool ScriptManager::loadSteps()
+{
+    QList<Vexo::ScriptStep> steps;
+    const bool ok = helper->init(ApiRequest::read(apiType2), steps);
+    if (hasCurrent()) {
+        m_scripts[m_current].setSteps(steps);
+        m_stepsKnown = ok;
+    }
+    return ok;
+}
+
+const Vexo::Script& ScriptManager::current() const
+{
+    static const Vexo::Script none(-1);
+    if (hasCurrent())
+        return m_scripts.at(m_current);
+    return m_scripts.isEmpty() ? none : m_scripts.first();
+}
+
+int ScriptManager::currentId() const
+{
+    return current().number();
+}
+
+const QList<Vexo::ScriptStep>& ScriptManager::steps() const
+{
+    return current().steps();
+}
+
+int ScriptManager::indexOf(int id) const
+{
+    // The last of several slots with one number, as the switch picks it.
+    for (int i = m_scripts.size() - 1; i >= 0; --i) {
+        if (m_scripts.at(i).number() == id)
+            return i;
+    }
+    return -1;
+}
+
+bool ScriptManager::writeCurrentSteps()
+{
+    if (!hasCurrent())
+        return true;
+    if (!m_stepsKnown) {
+        qInfo() << "Steps of script" << currentId() << "were not read; not writing them back.";
+        return true;
+    }
+    return helper->setList(ApiRequest::write(apiType2), m_scripts.at(m_current).steps());
+}
+
+ScriptManager::Switch ScriptManager::switchTo(int id)
+{
+    if (!Vexo::findById(m_scripts, id)) {
+        qInfo() << "Not found script, id: " << id;
+        return Switch::NotFound;
+    }
+    if (!writeCurrentSteps()) {
+        qInfo() << "Writing the steps of script" << currentId() << "failed; staying on it.";
+        return Switch::Failed;
+    }
+    const int target = indexOf(id);
+    if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(target))) {
+        qInfo() << "Selecting script" << id << "failed.";
+        return Switch::Failed;
+    }
+    m_current = target;
+    return loadSteps() ? Switch::Done : Switch::Unread;
+}
+
+bool ScriptManager::toggle(int id)
+{
+    return switchTo(id) == Switch::Done;
+}
+
+void ScriptManager::edited()
+{
+    m_stepsKnown = true;
+    emit valueChanged(true);
+}
+
+void ScriptManager::removeStep(int index)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].removeStep(index);
+    edited();
+}
+
+void ScriptManager::removeSteps(int from, int to)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].removeSteps(from, to);
+    edited();
+}
+
+void ScriptManager::insertStep(int index)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].insertStep(index);
+    edited();
+}
+
+void ScriptManager::insertSteps(int index, const QList<Vexo::ScriptStep>& steps)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].insertSteps(index, steps);
+    edited();
+}
+
+void ScriptManager::removeMatching(const Vexo::ScriptStep& pattern)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].removeMatching(pattern);
+    edited();
+}
+
+void ScriptManager::replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].replaceMatching(pattern, replacement);
+    edited();
+}
+
+void ScriptManager::changeStep(const Vexo::ScriptStep& step)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].changeStep(step);
+    edited();
+}
+
+void ScriptManager::setSteps(const QList<Vexo::ScriptStep>& steps)
+{
+    if (!hasCurrent())
+        return;
+    m_scripts[m_current].setSteps(steps);
+    edited();
+}
+
+void ScriptManager::resetCurrent()
+{
+    if (!hasCurrent())
+        return;
+    Vexo::Script& script = m_scripts[m_current];
+    script.clearSteps();
+    for (int i = 0; i < ResetSteps; ++i) {
+        Vexo::ScriptStep step;
+        step.setCode(ExitCode);
+        script.addStep(step);
+    }
+    m_stepsKnown = true;
+}
+
+bool ScriptManager::clearCurrent()
+{
+    if (!hasCurrent())
+        return false;
+    const int n = currentId();
+    resetCurrent();
+    const QList<Vexo::ScriptStep> reset = m_scripts.at(m_current).steps();
+    m_scripts[m_current].setSteps(reset);
+    emit valueChanged(true);
+    const int neighbour = n == 0 ? 1 : n - 1;
+    if (indexOf(neighbour) < 0) {
+        // A single slot: write it in place.
+        return writeSteps() && loadSteps();
+    }
+    if (switchTo(neighbour) == Switch::Failed)
+        return false;
+    return switched(switchTo(n));
+}
+
+bool ScriptManager::clear(const QList<int>& ids)
+{
+    if (!hasCurrent()) {
+        qInfo() << "No script slots to clear.";
+        return false;
+    }
+    const int back = currentId();
+    bool ok = true;
+    for (int id : ids) {
+        if (indexOf(id) < 0) {
+            // A backup may name slots this device does not have.
+            qInfo() << "Skipping script" << id << ": the device has no such slot.";
+            ok = false;
+            continue;
+        }
+        const Switch result = switchTo(id);
+        if (result == Switch::Failed) {
+            ok = false;
+            continue;
+        }
+        resetCurrent();
+    }
+    // Switching back writes the last reset.
+    if (!switched(switchTo(back)))
+        ok = false;
+    return ok;
+}
+
+bool ScriptManager::writeSteps()
+{
+    if (!stepsKnown()) {
+        qInfo() << "No steps to write: the current script was not read.";
+        return false;
+    }
+    return helper->setList(ApiRequest::write(apiType2), m_scripts.at(m_current).steps());
+}
+
+void ScriptManager::rename(const QString& name)
+{
+    if (!hasCurrent()) {
+        qInfo() << "No script to rename.";
+        emit valueChanged(false);
+        return;
+    }
+    const Vexo::Script record(currentId(), name);
+    const bool ok = helper->setItem(ApiRequest::write(apiType), record);
+    if (ok) {
+        bool found = false;
+        for (Vexo::Script& script : m_scripts) {
+            if (script.number() == record.number()) {
+                script.setName(name);
+                found = true;
+            }
+        }
+        if (!found)
+            qInfo() << "Not found data: " << record;
+    }
+    emit valueChanged(ok);
+    updateDocSafely();
+    emit renamed();
+}
+
+void ScriptManager::updateDoc()
+{
+    if (m_scripts.isEmpty())
+        throw "Script list is empty, please init script.";
+    CmdDoc cmd = DocHelper::instance()->getCmdDoc(6);
+    const QString kind = QString("[%0]").arg(Translator::translate("脚本"));
+    for (int i = 0; i < m_scripts.size(); ++i) {
+        const Vexo::Script& script = m_scripts.at(i);
+        const QString label = Utils::numberLabel(script.number(), m_scripts.size(), '0');
+        cmd.setModeName(64 + i, kind + QString(" %1 %2").arg(label, script.name()));
+    }
+    DocHelper::instance()->setCmdDoc(cmd);
+}
+
+void ScriptManager::updateDocSafely()
+{
+    // Without descriptors there are no mode names to update.
+    try {
+        updateDoc();
+    } catch (const QString& error) {
+        qInfo() << error;
+    } catch (const char* error) {
+        qInfo() << error;
+    }
+}
+
+bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
+{
+    if (!hasCurrent()) {
+        qInfo() << "No script slots to restore into.";
+        return false;
+    }
+    QList<int> numbers;
+    for (const Vexo::Script& script : scripts)
+        numbers << script.number();
+    bool ok = clear(numbers);
+    const int back = currentId();
+    for (const Vexo::Script& script : scripts) {
+        if (indexOf(script.number()) < 0)
+            continue; // logged by clear
+        if (switchTo(script.number()) == Switch::Failed) {
+            ok = false;
+            continue;
+        }
+        m_scripts[m_current] = script;
+        m_stepsKnown = true;
+    }
+    if (!switched(switchTo(back)))
+        ok = false;
+    if (!helper->setList(ApiRequest::write(apiType), m_scripts))
+        ok = false;
+    // Each name write also selects its slot: select the current one again, or
+    // the next switch would write its steps into the last slot named.
+    if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current)))
+        ok = false;
+    return ok;
+}
+
+int ScriptManager::usedBytes() const
+{
+    int bytes = 0;
+    for (const Vexo::ScriptStep& step : steps()) {
+        if (step.code() == 0)
+            break;
+        bytes += helper->stepLength(step.code());
+    }
+    return bytes;
+}
+
+QList<int> ScriptManager::pageBreaks(const QList<Vexo::ScriptStep>& steps) const
+{
+    return helper->scriptPageBreaks(steps);
+}
+
+int ScriptManager::pageCount(const QList<Vexo::ScriptStep>& steps) const
+{
+    return pageBreaks(steps).size();
+}
+
+bool ScriptManager::writePage(int id, const QList<Vexo::ScriptStep>& page)
+{
+    const int back = currentId();
+    if (switchTo(id) == Switch::Failed)
+        return false;
+    m_scripts[m_current].setSteps(page);
+    edited();
+    // Switching away writes the page.
+    return switched(switchTo(back));
+}
+
+bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::ScriptStep>& steps)
+{
+    if (targets.isEmpty())
+        return false;
+    if (!hasCurrent()) {
+        qInfo() << "No script slots to write into.";
+        return false;
+    }
+    const QList<int> breaks = pageBreaks(steps);
+    const int pages = breaks.size();
+    // Check everything before the first slot is reset.
+    if (targets.size() < pages) {
+        qInfo() << "The steps need" << pages << "scripts, only" << targets.size() << "chosen.";
+        return false;
+    }
+    QList<int> numbers;
+    for (int i = 0; i < pages; ++i) {
+        const int position = targets.at(i);
+        if (position < 0 || position >= m_scripts.size()) {
+            qInfo() << "No script at position" << position;
+            return false;
+        }
+        numbers << m_scripts.at(position).number();
+    }
+    const int back = currentId();
+    bool ok = clear(numbers);
+    for (int i = 0; i < pages && ok; ++i) {
+        const int from = breaks.at(i);
+        const int to = i + 1 < pages ? breaks.at(i + 1) : steps.size();
+        QList<Vexo::ScriptStep> page = steps.mid(from, to - from);
+        Vexo::ScriptStep::renumber(page);
+        if (i + 1 < pages) {
+            const int jump = m_capacity / 256 * numbers.at(i + 1);
+            page.append(Vexo::ScriptStep(page.size(), JumpCode, {jump, 0, 0, 0}));
+        }
+        ok = writePage(numbers.at(i), page);
+    }
+    if (!switched(switchTo(back)))
+        ok = false;
+    emit valueChanged(ok);
+    return ok;
+}

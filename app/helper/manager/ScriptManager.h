@@ -1,0 +1,80 @@
+#pragma once
+
+#include "helper/manager/Manager.h"
+
+// The device's script slots. Exactly one slot is selected on the device and
+// only its steps can be read or written; the steps of the current slot are
+// edited in memory and reach the device when the slot is switched away from,
+// cleared, or the device is saved.
+class ScriptManager : public Manager
+{
+    Q_OBJECT
+public:
+    explicit ScriptManager(QObject* parent = nullptr);
+
+    // Reads the slots, names the script modes after them and loads the
+    // selected slot's steps. False when there are no slots or no steps.
+    bool init();
+    bool loadSteps();
+
+    const QList<Vexo::Script>& scripts() const { return m_scripts; }
+    bool hasCurrent() const { return m_current >= 0 && m_current < m_scripts.size(); }
+    // The first slot while none is current; an empty script without slots.
+    const Vexo::Script& current() const;
+    int currentId() const;
+    const QList<Vexo::ScriptStep>& steps() const;
+    int capacity() const { return m_capacity; }
+    // False after a failed step read: the slot's content is unknown and must
+    // not be overwritten by the empty list held in its place.
+    bool stepsKnown() const { return hasCurrent() && m_stepsKnown; }
+
+    // Writes the current steps, then selects slot id and loads its steps.
+    // False when id is no slot, or a write failed (nothing switched then).
+    bool toggle(int id);
+
+    void removeStep(int index);
+    void removeSteps(int from, int to);
+    void insertStep(int index);
+    void insertSteps(int index, const QList<Vexo::ScriptStep>& steps);
+    void removeMatching(const Vexo::ScriptStep& pattern);
+    void replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement);
+    void changeStep(const Vexo::ScriptStep& step);
+    void setSteps(const QList<Vexo::ScriptStep>& steps);
+
+    void resetCurrent();
+    bool clearCurrent();
+    bool clear(const QList<int>& ids);
+    bool writeSteps();
+    void rename(const QString& name);
+    void updateDoc();
+    bool setList(const QList<Vexo::Script>& scripts);
+
+    int usedBytes() const;
+    QList<int> pageBreaks(const QList<Vexo::ScriptStep>& steps) const;
+    int pageCount(const QList<Vexo::ScriptStep>& steps) const;
+    // targets are positions in scripts(); one page goes to each of the first
+    // targets, joined by jump steps.
+    bool writeToScripts(const QList<int>& targets, const QList<Vexo::ScriptStep>& steps);
+
+signals:
+    void renamed();
+
+private:
+    // Unread: switched, but the new slot's steps could not be read.
+    enum class Switch { NotFound, Failed, Done, Unread };
+    Switch switchTo(int id);
+    static bool switched(Switch result) { return result == Switch::Done || result == Switch::Unread; }
+    int indexOf(int id) const;
+    bool writeCurrentSteps();
+    bool writePage(int id, const QList<Vexo::ScriptStep>& page);
+    void updateDocSafely();
+    void edited();
+
+    int apiType;
+    int apiType2;
+    int m_capacity = -1;
+    // A position in m_scripts: a reference would dangle when the list detaches.
+    int m_current = -1;
+    bool m_stepsKnown = false;
+    QList<Vexo::Script> m_scripts;
+};

@@ -1,0 +1,368 @@
+#include "DeviceFixture.h"
+
+#include "helper/Translator.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/manager/ScriptManager.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Slot numbers selected by the host, in order (slot writes carry 1 in byte 3).
+QList<int> selections(const sim::Device& dev)
+{
+    QList<int> numbers;
+    for (const sim::Bytes& report : dev.writesOf(0xF1)) {
+        if (report[3] == 1)
+            numbers << report[4];
+    }
+    return numbers;
+}
+
+int stepWrites(const sim::Device& dev)
+{
+    int count = 0;
+    for (const sim::Bytes& report : dev.writesOf(0xF0)) {
+        if (report[2] > 2)
+            ++count;
+    }
+    return count;
+}
+
+QList<Vexo::ScriptStep> delays(int count)
+{
+    QList<Vexo::ScriptStep> steps;
+    for (int i = 0; i < count; ++i)
+        steps << Vexo::ScriptStep(i, 6, {10});
+    return steps;
+}
+
+} // namespace
+
+class TestScriptManager : public QObject
+{
+    Q_OBJECT
+
+    sim::Device* dev = nullptr;
+    ScriptManager* scripts() { return VexoDevice::instance()->scriptManager(); }
+    const sim::Bytes& image(int number)
+    {
+        for (const sim::ScriptSlot& slot : dev->working().scriptSlots) {
+            if (slot.number == number)
+                return slot.image;
+        }
+        static const sim::Bytes none;
+        return none;
+    }
+
+    void start(sim::Profile profile = sim::Profile(), int numberStep = 1)
+    {
+        fixture::disconnect();
+        sim::reset();
+        dev = &sim::addFullDevice(profile, numberStep);
+        QVERIFY(fixture::connectFirst());
+        QVERIFY(scripts()->init());
+        dev->clearRecords();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixture::hookPlatform();
+        DocHelper::instance()->addMainDoc(2);
+    }
+    void init() { start(); }
+    void cleanup() { fixture::disconnect(); }
+
+    void initReadsSlotsAndSelectedSteps()
+    {
+        sim::State state = sim::fullState();
+        state.selectedSlot = 3;
+        dev->setState(state);
+        QVERIFY(scripts()->init());
+        QCOMPARE(scripts()->scripts().size(), 8);
+        QCOMPARE(scripts()->currentId(), 3);
+        QCOMPARE(scripts()->current().name(), QString("Script 4"));
+        QCOMPARE(scripts()->capacity(), 1024);
+        QCOMPARE(scripts()->steps().at(0).code(), 0x11);
+        QCOMPARE(scripts()->steps().at(0).values().at(0), 0x07);
+        // press, delay, release: 2 bytes each; the end step is not counted.
+        QCOMPARE(scripts()->usedBytes(), 6);
+        const QString kind = QString("[%0]").arg(Translator::translate("脚本"));
+        QCOMPARE(DocHelper::instance()->getModeName(6, 64), kind + " No.1 Script 1");
+        QCOMPARE(DocHelper::instance()->getModeName(6, 71), kind + " No.8 Script 8");
+    }
+
+    void initFailsWithoutSlots_data()
+    {
+        QTest::addColumn<bool>("noAnswer");
+        QTest::newRow("empty slot list") << false;
+        QTest::newRow("slot read unanswered") << true;
+    }
+
+    void initFailsWithoutSlots()
+    {
+        QFETCH(bool, noAnswer);
+        if (noAnswer)
+            dev->addFault({0xF1, sim::Fault::NoAnswer});
+        else
+            dev->working().scriptSlots.clear();
+        QVERIFY(!scripts()->init());
+        QVERIFY(scripts()->scripts().isEmpty());
+        QVERIFY(!scripts()->hasCurrent());
+        QCOMPARE(scripts()->currentId(), -1);
+        QVERIFY(scripts()->steps().isEmpty());
+        // Nothing to write into, and nothing thrown.
+        QVERIFY(!scripts()->toggle(0));
+        QVERIFY(!scripts()->writeSteps());
+        QVERIFY(!scripts()->writeToScripts({0}, delays(3)));
+        scripts()->setSteps(delays(3));
+        QCOMPARE(stepWrites(*dev), 0);
+    }
+
+    // Step edits stay in memory until the slot is switched.
+    void editsReachDeviceOnSwitch()
+    {
+        QSignalSpy values(scripts(), &Manager::valueChanged);
+        scripts()->setSteps({Vexo::ScriptStep(0, 17, {5}), Vexo::ScriptStep(1, 0, {})});
+        scripts()->insertStep(1);
+        scripts()->changeStep(Vexo::ScriptStep(1, 6, {9}));
+        QCOMPARE(values.count(), 3);
+        QCOMPARE(stepWrites(*dev), 0);
+        QCOMPARE(int(image(0)[1]), 0x04);
+
+        QVERIFY(scripts()->toggle(1));
+        QCOMPARE(fixture::bytes(image(0)).left(6), QByteArray::fromHex("11050609ffff"));
+        QCOMPARE(selections(*dev), QList<int>({1}));
+        QCOMPARE(scripts()->currentId(), 1);
+        QCOMPARE(scripts()->steps().at(0).values().at(0), 5);
+        QCOMPARE(dev->working().selectedSlot, 1);
+    }
+
+    void toggleToCurrentRewritesAndReloads()
+    {
+        scripts()->setSteps({Vexo::ScriptStep(0, 17, {8}), Vexo::ScriptStep(1, 0, {})});
+        QVERIFY(scripts()->toggle(0));
+        QCOMPARE(selections(*dev), QList<int>({0}));
+        QCOMPARE(stepWrites(*dev), 1);
+        QCOMPARE(int(image(0)[1]), 8);
+        QCOMPARE(scripts()->steps().at(0).values().at(0), 8);
+    }
+
+    void toggleToUnknownSlotFails()
+    {
+        fixture::LogCapture log;
+        QVERIFY(!scripts()->toggle(42));
+        QVERIFY(log.contains("Not found script, id: "));
+        QVERIFY(dev->records().empty());
+        QCOMPARE(scripts()->currentId(), 0);
+    }
+
+    // A refused step write keeps the slot and its edits.
+    void failedWriteDoesNotSwitch()
+    {
+        const QList<Vexo::ScriptStep> edited {Vexo::ScriptStep(0, 17, {6}), Vexo::ScriptStep(1, 0, {})};
+        scripts()->setSteps(edited);
+        dev->addFault({0xF0, sim::Fault::Refuse});
+        QVERIFY(!scripts()->toggle(1));
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(scripts()->steps().size(), 2);
+        QVERIFY(selections(*dev).isEmpty());
+
+        dev->clearFaults();
+        QVERIFY(scripts()->toggle(1));
+        QCOMPARE(int(image(0)[1]), 6);
+    }
+
+    // A slot whose steps could not be read is left as the device has it.
+    void unreadSlotIsNotWrittenBack()
+    {
+        dev->addFault({0xF0, sim::Fault::NoAnswer, 1, -1});
+        QVERIFY(!scripts()->toggle(1));
+        QCOMPARE(scripts()->currentId(), 1);
+        QVERIFY(!scripts()->stepsKnown());
+        const sim::Bytes before = image(1);
+        dev->clearFaults();
+        dev->clearRecords();
+        QVERIFY(scripts()->toggle(2));
+        QCOMPARE(stepWrites(*dev), 0);
+        QVERIFY(image(1) == before);
+    }
+
+    void resetCurrentLeavesEightExitSteps()
+    {
+        scripts()->setSteps(delays(30));
+        QSignalSpy values(scripts(), &Manager::valueChanged);
+        scripts()->resetCurrent();
+        QCOMPARE(values.count(), 0);
+        QCOMPARE(scripts()->steps().size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(scripts()->steps().at(i).number(), i);
+            QCOMPARE(scripts()->steps().at(i).code(), 255);
+            QCOMPARE(scripts()->steps().at(i).values(), QList<int>({0, 0, 0, 0}));
+        }
+        QCOMPARE(stepWrites(*dev), 0);
+    }
+
+    void clearCurrentPassesThroughNeighbour()
+    {
+        QVERIFY(scripts()->clearCurrent());
+        QCOMPARE(selections(*dev), QList<int>({1, 0}));
+        QCOMPARE(fixture::bytes(image(0)).left(9), QByteArray::fromHex("ffffffffffffffff00"));
+        QCOMPARE(scripts()->currentId(), 0);
+    }
+
+    void clearSkipsUnknownSlots()
+    {
+        fixture::LogCapture log;
+        QVERIFY(!scripts()->clear({5, 77}));
+        QVERIFY(log.contains("77"));
+        QCOMPARE(selections(*dev), QList<int>({5, 0}));
+        QCOMPARE(int(image(5)[0]), 0xFF);
+        // The current slot was not reset in place of the unknown one.
+        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(scripts()->steps().at(0).code(), 0x11);
+    }
+
+    void writeToScripts_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("numberStep");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("jump");
+        QTest::newRow("1024 bytes") << 1024 << 1 << 3 << 5 << 20;
+        QTest::newRow("position 3 holds slot 6") << 1024 << 2 << 6 << 10 << 40;
+        QTest::newRow("512 bytes") << 512 << 1 << 3 << 5 << 10;
+    }
+
+    void writeToScripts()
+    {
+        QFETCH(int, capacity);
+        QFETCH(int, numberStep);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, jump);
+        sim::Profile profile;
+        profile.scriptCapacity = capacity;
+        start(profile, numberStep);
+        const QList<Vexo::ScriptStep> steps = delays(capacity / 2 + 50);
+        const QList<int> breaks = scripts()->pageBreaks(steps);
+        QCOMPARE(breaks.size(), 2);
+        QCOMPARE(scripts()->pageCount(steps), 2);
+        const int firstPage = breaks.at(1);
+        const sim::Bytes untouched = image(7 * numberStep);
+
+        // A third target is more than the pages need and is left alone.
+        QVERIFY(scripts()->writeToScripts({3, 5, 7}, steps));
+
+        // Both targets reset, then one page each, then back to slot 0.
+        QCOMPARE(selections(*dev), QList<int>({first, second, 0, first, 0, second, 0, 0}));
+        const QByteArray one = fixture::bytes(image(first));
+        QCOMPARE(one.mid(0, 2), QByteArray::fromHex("060a"));
+        QCOMPARE(one.mid(2 * firstPage, 5), QByteArray::fromHex("02") + char(jump) + QByteArray::fromHex("00ffff"));
+        const QByteArray two = fixture::bytes(image(second));
+        const int secondPage = steps.size() - firstPage;
+        QCOMPARE(two.mid(2 * secondPage - 2, 4), QByteArray::fromHex("060affff"));
+        QVERIFY(image(7 * numberStep) == untouched);
+        QCOMPARE(scripts()->currentId(), 0);
+    }
+
+    // Checked before anything is reset.
+    void writeToScriptsRefusesBadTargets_data()
+    {
+        QTest::addColumn<QList<int>>("targets");
+        QTest::newRow("too few") << QList<int>({3});
+        QTest::newRow("position past the end") << QList<int>({3, 8});
+        QTest::newRow("negative position") << QList<int>({-1, 3});
+        QTest::newRow("none") << QList<int>();
+    }
+
+    void writeToScriptsRefusesBadTargets()
+    {
+        QFETCH(QList<int>, targets);
+        QVERIFY(!scripts()->writeToScripts(targets, delays(600)));
+        QVERIFY(dev->writesOf(0xF1).empty());
+        QCOMPARE(stepWrites(*dev), 0);
+    }
+
+    void renameSignalsAfterModeNames()
+    {
+        scripts()->setSteps(delays(4));
+        QStringList order;
+        QString modeAtRenamed;
+        connect(scripts(), &Manager::valueChanged, this, [&](bool ok) { order << (ok ? "value true" : "value false"); });
+        connect(scripts(), &ScriptManager::renamed, this, [&] {
+            order << "renamed";
+            modeAtRenamed = DocHelper::instance()->getModeName(6, 64);
+        });
+        scripts()->rename("Macro");
+        disconnect(scripts(), nullptr, this, nullptr);
+        QCOMPARE(order, QStringList({"value true", "renamed"}));
+        QVERIFY(modeAtRenamed.endsWith(" No.1 Macro"));
+        QCOMPARE(scripts()->current().name(), QString("Macro"));
+        QCOMPARE(scripts()->steps().size(), 4);
+        // Slot name field: the text, then zeros up to 32 bytes.
+        const sim::Bytes report = dev->writesOf(0xF1).back();
+        QCOMPARE(fixture::bytes(report).mid(3, 7), QByteArray::fromHex("01004d6163726f"));
+        QCOMPARE(fixture::bytes(report).mid(10, 27), QByteArray(27, '\0'));
+        QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Macro"));
+    }
+
+    void refusedRenameKeepsName()
+    {
+        dev->addFault({0xF1, sim::Fault::Refuse});
+        QSignalSpy values(scripts(), &Manager::valueChanged);
+        QSignalSpy renamed(scripts(), &ScriptManager::renamed);
+        scripts()->rename("Other");
+        QCOMPARE(values.at(0).at(0).toBool(), false);
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(scripts()->current().name(), QString("Script 1"));
+    }
+
+    // Restore: slots this device lacks are skipped, not written over the current one.
+    void setListRestoresKnownSlots()
+    {
+        Vexo::Script restored(2, "Restored");
+        restored.setSteps({Vexo::ScriptStep(0, 17, {9}), Vexo::ScriptStep(1, 0, {})});
+        Vexo::Script foreign(99, "Foreign");
+        foreign.setSteps({Vexo::ScriptStep(0, 17, {1}), Vexo::ScriptStep(1, 0, {})});
+        fixture::LogCapture log;
+        QVERIFY(!scripts()->setList({restored, foreign}));
+        QVERIFY(log.contains("99"));
+        QCOMPARE(fixture::bytes(image(2)).left(4), QByteArray::fromHex("1109ffff"));
+        QCOMPARE(dev->working().scriptSlots[2].name, sim::bytesOf("Restored"));
+        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Script 1"));
+        QCOMPARE(scripts()->currentId(), 0);
+        // Writing the names selects slots on the device: the current one is selected last.
+        QCOMPARE(dev->working().selectedSlot, 0);
+    }
+
+    void usedBytesStopsAtEndStep()
+    {
+        scripts()->setSteps({Vexo::ScriptStep(0, 0, {}), Vexo::ScriptStep(1, 17, {4})});
+        QCOMPARE(scripts()->usedBytes(), 0);
+        scripts()->setSteps({Vexo::ScriptStep(0, 37, {1, 2}), Vexo::ScriptStep(1, 2, {1}),
+                             Vexo::ScriptStep(2, 1, {}), Vexo::ScriptStep(3, 0, {})});
+        QCOMPARE(scripts()->usedBytes(), 5 + 3 + 1);
+    }
+
+    void updateDocNeedsSlots()
+    {
+        QVERIFY(!scripts()->scripts().isEmpty());
+        dev->working().scriptSlots.clear();
+        QVERIFY(!scripts()->init());
+        bool thrown = false;
+        try {
+            scripts()->updateDoc();
+        } catch (const char* text) {
+            thrown = QString(text) == "Script list is empty, please init script.";
+        }
+        QVERIFY(thrown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptManager)
+#include "tst_scriptmanager.moc"

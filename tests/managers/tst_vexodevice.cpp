@@ -1,0 +1,333 @@
+#include "DeviceFixture.h"
+
+#include "helper/manager/KeyManager.h"
+#include "helper/manager/LightManager.h"
+#include "helper/manager/PaletteManager.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/manager/SimpleKeyManager.h"
+#include "helper/manager/TouchManager.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+VexoDevice* device()
+{
+    return VexoDevice::instance();
+}
+
+sim::Profile withSupport(std::vector<uint8_t> codes)
+{
+    sim::Profile profile;
+    profile.supportList = std::move(codes);
+    return profile;
+}
+
+} // namespace
+
+class TestVexoDevice : public QObject
+{
+    Q_OBJECT
+
+    sim::Device* dev = nullptr;
+
+    void start(const sim::Profile& profile = sim::Profile())
+    {
+        dev = &sim::addFullDevice(profile);
+        QVERIFY(fixture::connectFirst());
+    }
+
+private slots:
+    void initTestCase() { fixture::hookPlatform(); }
+    void init() { sim::reset(); }
+    void cleanup() { fixture::disconnect(); }
+
+    void searchScopes_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("count");
+        QTest::newRow("all vendors") << 0 << true << 2;
+        QTest::newRow("own vendor") << 1 << true << 1;
+        QTest::newRow("unknown scope") << 2 << false << 0;
+    }
+
+    void searchScopes()
+    {
+        QFETCH(int, scope);
+        QFETCH(bool, found);
+        QFETCH(int, count);
+        sim::addFullDevice();
+        sim::Profile other;
+        other.vendorId = 0x1234;
+        other.productId = 7;
+        other.supportList = {0x10};
+        sim::addDevice(other);
+        sim::Profile boot;
+        boot.mode = sim::Mode::Bootloader;
+        sim::addDevice(boot);
+
+        DeviceManager* manager = DeviceManager::instance();
+        QVERIFY(manager->search(0));
+        QCOMPARE(manager->search(scope), found);
+        QCOMPARE(manager->devices().size(), count);
+        for (const Vexo::DeviceMeta& meta : manager->devices())
+            QCOMPARE(meta.mode(), QString("app"));
+    }
+
+    void connectNeedsDevice()
+    {
+        sim::addFullDevice();
+        fixture::LogCapture log;
+        DeviceManager::instance()->clear();
+        QVERIFY(!device()->connect());
+        QVERIFY(log.contains("Not found device connect."));
+        QVERIFY(sim::handles().empty());
+
+        sim::reset();
+        sim::Profile closed;
+        closed.openable = false;
+        sim::Device& unopenable = sim::addFullDevice(closed);
+        // Such a device is never listed by a search: describe it by hand.
+        Json::Value entry;
+        entry["product_id"] = 2;
+        entry["path"] = unopenable.profile().interfaces.back().path;
+        entry["mode"] = "app";
+        entry["support_list"].append(22);
+        DeviceManager* manager = DeviceManager::instance();
+        manager->select(Vexo::DeviceMeta(entry));
+        QSignalSpy changed(manager, &DeviceManager::deviceChanged);
+        QVERIFY(!device()->connect());
+        QVERIFY(log.contains("Conenct device failure. device is: "));
+        QCOMPARE(changed.count(), 0);
+        manager->clear();
+    }
+
+    void connectAnnouncesDevice()
+    {
+        sim::addFullDevice();
+        QSignalSpy changed(DeviceManager::instance(), &DeviceManager::deviceChanged);
+        QVERIFY(fixture::connectFirst());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(device()->meta().pid(), 2);
+        QVERIFY(device()->isSupport(241));
+        QVERIFY(!device()->isSupport(9));
+    }
+
+    // Searched, connected, read, edited, saved: the device's stored state follows.
+    void fullDeviceEndToEnd()
+    {
+        start();
+        QVERIFY(device()->init());
+        QCOMPARE(device()->name().text(), QString("Sim Pad"));
+        QCOMPARE(device()->keyManager()->list().size(), 16);
+        QCOMPARE(device()->scriptManager()->scripts().size(), 8);
+
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        device()->lightManager()->setItem(Vexo::Light(4, 2, {9, 8, 7}));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toBool(), false);
+        QCOMPARE(int(dev->working().lights[4].code), 2);
+        QCOMPARE(int(dev->persisted().lights[4].code), 5);
+
+        // Script edits stay in memory until the save.
+        ScriptManager* scripts = device()->scriptManager();
+        scripts->setSteps({Vexo::ScriptStep(0, 17, {30}), Vexo::ScriptStep(1, 0, {})});
+        QCOMPARE(int(dev->working().scriptSlots[0].image[1]), 0x04);
+        QCOMPARE(saved.count(), 2);
+
+        QVERIFY(device()->save());
+        QCOMPARE(saved.last().at(0).toBool(), true);
+        QCOMPARE(int(dev->persisted().lights[4].code), 2);
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
+        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+        QCOMPARE(scripts->steps().size(), 2);
+        QVERIFY(dev->violations().empty());
+        QVERIFY(sim::handleProblems().empty());
+    }
+
+    // Every code is tried; one refusal fails the whole.
+    void initReportsRefusedCode()
+    {
+        start(withSupport({0x10, 0x08, 0x11}));
+        QCOMPARE(device()->meta().supports(), QList<int>({16, 8, 17}));
+        dev->addFault({0x08, sim::Fault::Refuse});
+        fixture::LogCapture log;
+        QVERIFY(!device()->init());
+        QVERIFY(log.contains("init failure, code is 8"));
+        QCOMPARE(device()->lightManager()->list().size(), 16);
+        QCOMPARE(device()->paletteManager()->list().size(), 10);
+    }
+
+    void initCodesWithoutData_data()
+    {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("empty list") << QList<int>() << false;
+        QTest::newRow("240 and 254") << QList<int>({240, 254}) << false;
+        QTest::newRow("no handler") << QList<int>({7, 80}) << true;
+    }
+
+    void initCodesWithoutData()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(bool, logged);
+        sim::Profile profile;
+        for (int code : codes)
+            profile.supportList.push_back(uint8_t(code));
+        dev = &sim::addDevice(profile);
+        QVERIFY(fixture::connectFirst());
+        QCOMPARE(device()->meta().supports(), codes);
+        dev->clearRecords();
+        fixture::LogCapture log;
+        QVERIFY(device()->init());
+        QVERIFY(dev->records().empty());
+        QCOMPARE(log.contains("Not support function, code is: "), logged);
+    }
+
+    // No script slots: the save must not touch a current script.
+    void saveWithoutScripts_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("241 not listed") << false;
+        QTest::newRow("empty slot list") << true;
+    }
+
+    void saveWithoutScripts()
+    {
+        QFETCH(bool, listed);
+        // A device with slots first, so the script manager holds some.
+        start();
+        QVERIFY(device()->init());
+        fixture::disconnect();
+        sim::reset();
+        start(listed ? sim::Profile() : withSupport({0x10, 0x08}));
+        if (listed)
+            dev->working().scriptSlots.clear();
+        QCOMPARE(device()->init(), !listed);
+        dev->clearRecords();
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        QVERIFY(device()->save());
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(dev->writesOf(0xF0).empty());
+        QVERIFY(dev->writesOf(0xF1).empty());
+        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("saveSent");
+        QTest::newRow("slot rewrite refused") << 0xF0 << false;
+        QTest::newRow("save refused") << 0x04 << true;
+        QTest::newRow("save unanswered") << 0x04 << true;
+    }
+
+    void saveFailures()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, saveSent);
+        start();
+        QVERIFY(device()->init());
+        device()->scriptManager()->setSteps({Vexo::ScriptStep(0, 17, {30}), Vexo::ScriptStep(1, 0, {})});
+        dev->clearRecords();
+        const bool unanswered = QString(QTest::currentDataTag()).contains("unanswered");
+        dev->addFault({command, unanswered ? sim::Fault::NoAnswer : sim::Fault::Refuse});
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        fixture::LogCapture log;
+        QVERIFY(!device()->save());
+        QVERIFY(log.contains("Save to device failure."));
+        for (const QList<QVariant>& signal : saved)
+            QCOMPARE(signal.at(0).toBool(), false);
+        QCOMPARE(dev->writesOf(0x04).empty(), !saveSent);
+        // The edits are still there to save again.
+        QCOMPARE(device()->scriptManager()->steps().at(0).values().at(0), 30);
+    }
+
+    void setName()
+    {
+        start();
+        QVERIFY(device()->init());
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        QVERIFY(device()->setName(Vexo::Text(QString("ABC"))));
+        QCOMPARE(device()->name().text(), QString("ABC"));
+        QCOMPARE(dev->working().name, sim::utf16le(u"ABC"));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toBool(), true);
+    }
+
+    void setNameFailureKeepsName()
+    {
+        start();
+        QVERIFY(device()->init());
+        dev->addFault({0x08, sim::Fault::Refuse});
+        fixture::LogCapture log;
+        QVERIFY(!device()->setName(Vexo::Text(QString("Lost"))));
+        QCOMPARE(device()->name().text(), QString("Sim Pad"));
+        QVERIFY(log.contains("set device name failure, data: "));
+    }
+
+    // A rename is stored at once, but the other edits still wait for a save.
+    void renameKeepsOtherChangesUnsaved()
+    {
+        start();
+        QVERIFY(device()->init());
+        device()->touchManager()->setItem(Vexo::Touch(1, 40));
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        QVERIFY(device()->setName(Vexo::Text(QString("Pad 2"))));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(device()->save());
+        saved.clear();
+        QVERIFY(device()->setName(Vexo::Text(QString("Pad 3"))));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.last().at(0).toBool(), true);
+    }
+
+    void lockPowerCycleUnlock()
+    {
+        start();
+        QVERIFY(device()->init());
+        QVERIFY(device()->lock("1234"));
+        QCOMPARE(fixture::bytes(dev->writesOf(0xF8).back()).mid(2, 7), QByteArray::fromHex("06013132333400"));
+        QVERIFY(dev->writesOf(0x04).empty());
+        dev->powerCycle();
+        QVERIFY(dev->locked());
+        QVERIFY(!device()->init());
+
+        dev->clearRecords();
+        QVERIFY(!device()->unlock("9999"));
+        QVERIFY(dev->writesOf(0x04).empty());
+        QVERIFY(dev->locked());
+
+        QVERIFY(device()->unlock("1234"));
+        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+        QVERIFY(!dev->locked());
+        QVERIFY(device()->init());
+    }
+
+    void clearLockSendsDelAndReportsSave_data()
+    {
+        QTest::addColumn<bool>("saveRefused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("save refused") << true;
+    }
+
+    void clearLockSendsDelAndReportsSave()
+    {
+        QFETCH(bool, saveRefused);
+        start();
+        QVERIFY(device()->lock("1234"));
+        if (saveRefused)
+            dev->addFault({0x04, sim::Fault::Refuse});
+        dev->clearRecords();
+        QCOMPARE(device()->clearLock(), !saveRefused);
+        const QByteArray report = fixture::bytes(dev->writesOf(0xF8).back());
+        QCOMPARE(report.mid(1, 7), QByteArray::fromHex("f8050164656c00"));
+        QVERIFY(dev->working().lockPassword.empty());
+        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVexoDevice)
+#include "tst_vexodevice.moc"
