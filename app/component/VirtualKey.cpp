@@ -1,0 +1,183 @@
+#include "component/VirtualKey.h"
+
+#include "component/ToolTip.h"
+#include "helper/Theme.h"
+#include "helper/Translator.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+VirtualKey::VirtualKey(QWidget* parent)
+    : QPushButton(parent)
+    , m_theme(Theme::instance())
+    , m_color(m_theme->primaryDark())
+    , m_hoverColor(m_theme->accentColor())
+    , m_currentColor(m_color)
+    , m_toolTip(new ToolTip(QString(), nullptr))
+{
+    m_toolTip->setTarget(this);
+    setCursor(Qt::PointingHandCursor);
+    installEventFilter(this);
+}
+
+VirtualKey::~VirtualKey()
+{
+    delete m_toolTip;
+}
+
+void VirtualKey::setSize(const QSize& size)
+{
+    m_size = size;
+    // Keys are placed by hand, outside any layout: take the size at once.
+    resize(size);
+    updateGeometry();
+    update();
+}
+
+void VirtualKey::setRadius(double radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void VirtualKey::setHoverColor(const QColor& color)
+{
+    m_hoverColor = color;
+    update();
+}
+
+void VirtualKey::setColor(const QColor& color)
+{
+    m_color = color;
+    m_currentColor = color;
+    update();
+}
+
+void VirtualKey::setActive(bool active)
+{
+    m_active = active;
+    setChecked(active);
+    m_currentColor = active ? m_hoverColor : m_color;
+    update();
+}
+
+void VirtualKey::setAutoFontSize(bool on)
+{
+    m_autoFontSize = on;
+}
+
+void VirtualKey::setText(const QString& text)
+{
+    m_text = text;
+    if (m_autoFontSize) {
+        QStringList parts = m_text.split(QStringLiteral("\r\n"));
+        // Key texts join two key names with " + "; only that separator breaks
+        // the label, so keys named "+" or "+/-" keep theirs.
+        if (parts.size() == 1 && m_text.contains(QStringLiteral(" + "))) {
+            m_text.replace(QStringLiteral(" + "), QStringLiteral("\r\n"));
+            parts = m_text.split(QStringLiteral("\r\n"));
+        }
+        const int n = parts.size();
+        double x = m_size.height() * 0.7 / n * 0.5;
+        QFont font;
+        font.setPointSize(std::max(1, int(std::floor(x))));
+        if (n == 1) {
+            x = m_size.width() * 0.15;
+        } else if (font.pointSize() >= 12) {
+            do {
+                font.setPointSize(std::max(1, int(std::floor(x))));
+                x -= 1.0;
+                const int width = QFontMetrics(font).size(Qt::TextExpandTabs, m_text).width();
+                if (width < 0.9 * m_size.width())
+                    break;
+            } while (font.pointSize() >= 12);
+        }
+        m_fontPointSize = std::max(1, int(std::floor(x)));
+    }
+    m_toolTip->setText(text);
+    update();
+}
+
+bool VirtualKey::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && m_hoverable) {
+        if (event->type() == QEvent::Enter) {
+            m_currentColor = m_hoverColor;
+            update();
+        } else if (event->type() == QEvent::Leave && !m_active) {
+            m_currentColor = m_color;
+            update();
+        }
+    }
+    return QPushButton::eventFilter(watched, event);
+}
+
+QSize VirtualKey::sizeHint() const
+{
+    return m_size;
+}
+
+void VirtualKey::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(m_currentColor);
+    painter.setBrush(m_currentColor);
+    const QRectF rect(0, 0, m_size.width(), m_size.height());
+    painter.drawRoundedRect(rect, m_radius, m_radius);
+    QFont font;
+    font.setPointSize(std::max(1, m_fontPointSize));
+    painter.setFont(font);
+    painter.setPen(m_theme->fontColor());
+    painter.drawText(rect, Qt::AlignCenter, m_text);
+}
+
+KnobLeftVkey::KnobLeftVkey(QWidget* parent)
+    : VirtualKey(parent)
+{
+    lower();
+}
+
+void KnobLeftVkey::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int w = m_size.width();
+    painter.setPen(m_currentColor);
+    painter.setBrush(m_currentColor);
+    painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, Translator::translate("顺时针"));
+    QFont labelFont;
+    labelFont.setPointSize(std::max(1, m_fontPointSize));
+    painter.setFont(labelFont);
+    painter.setPen(m_theme->fontColor());
+    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+KnobRightVkey::KnobRightVkey(QWidget* parent)
+    : VirtualKey(parent)
+{
+    lower();
+}
+
+void KnobRightVkey::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int w = m_size.width();
+    painter.setPen(m_currentColor);
+    painter.setBrush(m_currentColor);
+    painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, Translator::translate("逆时针"));
+    QFont labelFont;
+    labelFont.setPointSize(std::max(1, m_fontPointSize));
+    painter.setFont(labelFont);
+    painter.setPen(m_theme->fontColor());
+    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, m_text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QSize>
+#include <QString>
+
+class Theme;
+class ToolTip;
+
+// One painted key of a device drawing: a rounded rectangle with a centred
+// label that can shrink to fit.
+class VirtualKey : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit VirtualKey(QWidget* parent = nullptr);
+    ~VirtualKey() override;
+
+    void setSize(const QSize& size);
+    void setRadius(double radius);
+    void setHoverColor(const QColor& color);
+    void setColor(const QColor& color);
+    void setActive(bool active);
+    void setAutoFontSize(bool on);
+    void setText(const QString& text);
+
+    QString text() const { return m_text; }
+    bool isActive() const { return m_active; }
+    int fontPointSize() const { return m_fontPointSize; }
+    QColor currentColor() const { return m_currentColor; }
+    QColor color() const { return m_color; }
+    QColor hoverColor() const { return m_hoverColor; }
+    ToolTip* toolTipWidget() const { return m_toolTip; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    Theme* m_theme;
+    QSize m_size{0, 0};
+    double m_radius = 0.0;
+    QString m_text;
+    QColor m_color;
+    QColor m_hoverColor;
+    QColor m_currentColor;
+    int m_fontPointSize = 10;
+    bool m_hoverable = true;
+    bool m_autoFontSize = false;
+    bool m_active = false;
+    ToolTip* m_toolTip;
+};
+
+// Left half of a rotary knob: the clockwise turn.
+class KnobLeftVkey : public VirtualKey
+{
+    Q_OBJECT
+public:
+    explicit KnobLeftVkey(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Right half of a rotary knob: the counter-clockwise turn.
+class KnobRightVkey : public VirtualKey
+{
+    Q_OBJECT
+public:
+    explicit KnobRightVkey(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
