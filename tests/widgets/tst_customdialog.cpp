@@ -79,6 +79,32 @@ private slots:
         QVERIFY(!d.isDragging());
     }
 
+    void hoverCursor_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("dragging");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("band") << QPoint(50, 20) << false << int(Qt::OpenHandCursor);
+        QTest::newRow("band while dragging") << QPoint(50, 20) << true << int(Qt::ClosedHandCursor);
+        QTest::newRow("below the band") << QPoint(50, 390) << false << int(Qt::ArrowCursor);
+        QTest::newRow("below, dragging") << QPoint(50, 390) << true << int(Qt::ArrowCursor);
+    }
+
+    void hoverCursor()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, dragging);
+        QFETCH(int, shape);
+        CustomDialog d;
+        d.resize(500, 400);
+        d.updateDragArea();
+        if (dragging)
+            press(&d, QPoint(10, 10));
+        QHoverEvent ev(QEvent::HoverMove, at, QPoint(0, 0));
+        QVERIFY(QApplication::sendEvent(&d, &ev));
+        QCOMPARE(int(d.cursor().shape()), shape);
+    }
+
     void otherButtonsDoNotDrag()
     {
         CustomDialog d;
