@@ -65,6 +65,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { dropPendingAnswers(); }
+
     void init()
     {
         resetBus();

@@ -63,6 +63,8 @@ class TestStartup : public QObject
     }
 
 private slots:
+    void cleanup() { dropPendingAnswers(); }
+
     void init()
     {
         resetBus();
@@ -125,6 +127,9 @@ private slots:
         QCOMPARE(runUntil([chooser] { chooser->close(); }), 0);
         QVERIFY(!windows->main->isVisible());
         QApplication::setQuitOnLastWindowClosed(false);
+        // Widget and window may both have asked to quit; a second request
+        // left queued would end the next test's dialogs.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     }
 
     void pickRenameSaveClose()
