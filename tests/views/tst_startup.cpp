@@ -47,7 +47,12 @@ void setSetting(const QString& key, const QVariant& value)
 int runUntil(std::function<void()> close)
 {
     QTimer::singleShot(0, close);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(-1); });
+    // Stopped with the loop: a late exit() outside the loop would end every
+    // dialog the next tests open.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(5000);
     return QCoreApplication::exec();
 }
 
@@ -127,9 +132,6 @@ private slots:
         QCOMPARE(runUntil([chooser] { chooser->close(); }), 0);
         QVERIFY(!windows->main->isVisible());
         QApplication::setQuitOnLastWindowClosed(false);
-        // Widget and window may both have asked to quit; a second request
-        // left queued would end the next test's dialogs.
-        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     }
 
     void pickRenameSaveClose()
