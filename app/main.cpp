@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "Application.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("VexoDevice: the window comes with the start-up code.");
-    return 0;
+    return Application::run(argc, argv);
 }

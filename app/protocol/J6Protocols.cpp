@@ -136,12 +136,13 @@ std::string failure(const char *message)
 
 std::string styled(const Json::Value &reply)
 {
-    static const Json::StreamWriterBuilder builder = [] {
-        Json::StreamWriterBuilder b;
-        b["indentation"] = "   ";
+    // Never destroyed: sessions are still closed by singletons at exit.
+    static const Json::StreamWriterBuilder* const builder = [] {
+        auto* b = new Json::StreamWriterBuilder;
+        (*b)["indentation"] = "   ";
         return b;
     }();
-    return Json::writeString(builder, reply) + "\n";
+    return Json::writeString(*builder, reply) + "\n";
 }
 
 Method methodOf(const Json::Value &request)

@@ -230,16 +230,21 @@ std::string stringGbk(J6DeviceContext &ctx, const Json::Value &request)
 {
     Json::Value reply = startReply();
     const std::uint8_t command = commandOf(request);
-    switch (methodOf(request)) {
+    const Method method = methodOf(request);
+    if (method == Method::Other)
+        return failure(J6Message::UnknownMethod);
+    // Command 0 is the hello: never send a string report under it.
+    if (command == 0)
+        return failure(J6Message::FunctionNotSupported);
+    switch (method) {
     case Method::Read:
         indexedRead(ctx, reply, command, J6Report::Timeout::Default, [](const J6DeviceContext &c) {
             return textItem(c.input[4], localToUtf8(gbkDecode(c)), c.input[5]);
         });
         return styled(reply);
     case Method::Write:
-        break;
     case Method::Other:
-        return failure(J6Message::UnknownMethod);
+        break;
     }
 
     const Json::Value &items = dataOf(request);

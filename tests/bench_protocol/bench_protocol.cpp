@@ -1,8 +1,14 @@
 // Reads every kind of data of a full simulated device through the JSON
 // device API and reports what the protocol costs beyond the device's own
 // latency: exchanges, wall time, the ratio of wall time to exchanges x 1 ms,
-// and the CPU time per exchange with no latency at all.
+// and the CPU time per exchange with no latency at all. The same figures for
+// initialising the whole connected device, every kind it lists, through the
+// managers.
 
+#include "helper/Translator.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/manager/DeviceManager.h"
+#include "helper/manager/VexoDevice.h"
 #include "helper/vexo/ApiRequest.h"
 #include "helper/vexo/J6Helper.h"
 #include "helper/vexo/VexoData.h"
@@ -77,6 +83,45 @@ Run readFullDevice(int latencyMs)
     return run;
 }
 
+Run initFullDevice(int latencyMs)
+{
+    sim::reset();
+    sim::Device &dev = sim::addFullDevice();
+    Run run;
+    DeviceManager *manager = DeviceManager::instance();
+    if (!manager->search(1)) {
+        run.ok = false;
+        return run;
+    }
+    manager->select(manager->devices().first());
+    VexoDevice *device = manager->device();
+    if (!device->connect()) {
+        run.ok = false;
+        return run;
+    }
+    // As the main window does before it initialises the device.
+    DocHelper::instance()->init(device->meta().pid());
+    sim::setLatencyMs(latencyMs);
+    const long before = dev.exchanges();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuNowMs();
+
+    run.ok = device->init();
+
+    run.cpuMs = cpuNowMs() - cpuStart;
+    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    run.exchanges = dev.exchanges() - before;
+    Vexo::J6Helper::instance()->close();
+    manager->clear();
+    return run;
+}
+
+void quietInfo(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,6 +138,25 @@ int main(int argc, char **argv)
         const Run idle = readFullDevice(0);
         cpuPerExchange += idle.cpuMs / double(idle.exchanges) / Repeats;
     }
+    // The managers log every connect; only warnings matter here.
+    qInstallMessageHandler(quietInfo);
+    Translator::instance()->init();
+    initFullDevice(0);
+    double initCpuPerExchange = 0;
+    for (int i = 0; i < Repeats; ++i) {
+        const Run idle = initFullDevice(0);
+        initCpuPerExchange += idle.cpuMs / double(idle.exchanges) / Repeats;
+    }
+    const Run init = initFullDevice(1);
+    if (!init.ok) {
+        std::fprintf(stderr, "initialising the device failed\n");
+        return 1;
+    }
+    std::printf("device init exchanges: %ld\n", init.exchanges);
+    std::printf("device init wall time: %.1f ms\n", init.wallMs);
+    std::printf("device init CPU time per exchange at zero latency: %.1f us\n", initCpuPerExchange * 1000.0);
+    std::printf("device init ratio of wall time to exchanges x 1 ms: %.3f\n", init.wallMs / double(init.exchanges));
+
     const Run timed = readFullDevice(1);
     if (!timed.ok) {
         std::fprintf(stderr, "a read failed\n");

@@ -116,10 +116,13 @@ bool isIndexed(uint8_t cmd)
     }
 }
 
+// Answers grow in a reserved buffer: GCC 12 wrongly reports -Warray-bounds
+// for a small initializer-list vector that insert then grows.
 Answer itemAnswer(uint8_t method, const Item& it)
 {
     Answer a;
-    a.payload = {method, it.number, it.code};
+    a.payload.reserve(kReportSize);
+    a.payload.insert(a.payload.end(), {method, it.number, it.code});
     size_t n = std::min<size_t>(it.values.size(), kMaxPayload - 3);
     a.payload.insert(a.payload.end(), it.values.begin(), it.values.begin() + n);
     return a;
@@ -153,7 +156,8 @@ Answer keyAnswer(uint8_t method, const Key& k)
 Answer stringAnswer(uint8_t method, const StringSlot& s)
 {
     Answer a;
-    a.payload = {method, s.number, s.code};
+    a.payload.reserve(kReportSize);
+    a.payload.insert(a.payload.end(), {method, s.number, s.code});
     a.payload.insert(a.payload.end(), s.bytes.begin(), s.bytes.end());
     return a;
 }
@@ -161,7 +165,8 @@ Answer stringAnswer(uint8_t method, const StringSlot& s)
 Answer passwordAnswer(uint8_t method, const Password& p)
 {
     Answer a;
-    a.payload = {method, p.number};
+    a.payload.reserve(kReportSize);
+    a.payload.insert(a.payload.end(), {method, p.number});
     size_t n = std::min<size_t>(p.text.size(), kMaxPayload - 3);
     a.payload.insert(a.payload.end(), p.text.begin(), p.text.begin() + n);
     a.payload.push_back(0);
@@ -172,7 +177,8 @@ Answer passwordAnswer(uint8_t method, const Password& p)
 Answer slotAnswer(const ScriptSlot& s, bool selected)
 {
     Answer a;
-    a.payload = {uint8_t(selected ? 1 : 0), s.number};
+    a.payload.reserve(kReportSize);
+    a.payload.insert(a.payload.end(), {uint8_t(selected ? 1 : 0), s.number});
     size_t n = std::min<size_t>(s.name.size(), kSlotNameBytes);
     a.payload.insert(a.payload.end(), s.name.begin(), s.name.begin() + n);
     a.payload.push_back(0);

@@ -220,7 +220,9 @@ bool VexoDevice::unlock(const QString& password)
 
 bool VexoDevice::clearLock()
 {
-    helper->setItem(ApiRequest::write(int(ApiType::KbLock)), Vexo::Text(QStringLiteral("del")));
+    // A removal the device never confirmed must not be reported as done.
+    if (!helper->setItem(ApiRequest::write(int(ApiType::KbLock)), Vexo::Text(QStringLiteral("del"))))
+        return false;
     return helper->save();
 }
 

@@ -1,0 +1,70 @@
+// Starts the whole interface against simulated devices: a device holding
+// every kind of data and, with "--locked", also a locked one (password
+// "secret1"). "--key-picker" also opens the key picker, which otherwise is
+// reached only from a key editor; "--pick" chooses the first device as a
+// click on its arrow would (for screenshots without a pointer).
+#include <QApplication>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+#include "Application.h"
+#include "component/GeneralKeyDialog.h"
+#include "component/Icon.h"
+#include "view/DeviceWindow.h"
+#include "protocol/J6Platform.h"
+#include "simdevice/SimDevice.h"
+
+int main(int argc, char** argv)
+{
+    bool locked = false;
+    bool picker = false;
+    bool pick = false;
+    for (int i = 1; i < argc; ++i) {
+        locked = locked || std::strcmp(argv[i], "--locked") == 0;
+        picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
+        pick = pick || std::strcmp(argv[i], "--pick") == 0;
+    }
+
+    sim::reset();
+    sim::setRealPauses(true);
+    J6Platform::setPause(sim::pauseMs);
+    sim::Profile full;
+    full.product = std::wstring(L"Sim Pad Full");
+    sim::addFullDevice(full);
+    if (locked) {
+        sim::Profile p;
+        p.productId = 3;
+        p.product = std::wstring(L"Sim Pad Locked");
+        p.serial = std::wstring(L"SIM-0002");
+        sim::Device& dev = sim::addFullDevice(p);
+        dev.working().lockPassword = sim::bytesOf("secret1");
+        dev.persisted().lockPassword = sim::bytesOf("secret1");
+        dev.setLocked(true);
+    }
+    Application::prepare();
+    QApplication app(argc, argv);
+    const std::unique_ptr<AppWindows> windows = Application::start(app);
+    std::unique_ptr<GeneralKeyDialog> keyPicker;
+    if (picker) {
+        keyPicker = std::make_unique<GeneralKeyDialog>(4);
+        // After a "--pick", so it stands above the main window.
+        GeneralKeyDialog* dialog = keyPicker.get();
+        QTimer::singleShot(1000, dialog, [dialog] {
+            dialog->show();
+            dialog->raise();
+        });
+    }
+    if (pick) {
+        DeviceWindow* chooser = windows->chooser.get();
+        QTimer::singleShot(500, chooser, [chooser] {
+            QListWidget* list = chooser->deviceList();
+            if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
+                row->arrowIcon()->click();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Helpers for driving the windows as a user would, on the simulated device.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "component/Button.h"
+#include "component/IMessageBox.h"
+#include "helper/Translator.h"
+#include "protocol/J6Platform.h"
+#include "simdevice/SimDevice.h"
+
+namespace viewtest {
+
+// A fresh bus with the protocol's pauses on the simulated clock.
+inline void resetBus()
+{
+    sim::reset();
+    J6Platform::setPause(sim::pauseMs);
+}
+
+// Runs `act` on the next modal dialog of class `className` once it is the
+// active modal widget. Modal dialogs block the test, so this is armed first.
+inline void whenModal(const char* className, std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, className, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->inherits(className) || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+inline QAbstractButton* buttonWithText(QWidget* parent, const QString& source)
+{
+    const QString text = Translator::translate(source);
+    for (QAbstractButton* b : parent->findChildren<QAbstractButton*>()) {
+        if (b->text() == text && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+inline void clickOk(QWidget* dialog)
+{
+    buttonWithText(dialog, QStringLiteral("确定"))->click();
+}
+
+inline void clickCancel(QWidget* dialog)
+{
+    buttonWithText(dialog, QStringLiteral("取消"))->click();
+}
+
+// Answers the next message box with OK (or Cancel) and keeps its text.
+inline void answerBox(QString* text, bool ok = true)
+{
+    whenModal("IMessageBox", [text, ok](QWidget* w) {
+        if (text)
+            *text = static_cast<IMessageBox*>(w)->text();
+        if (ok)
+            clickOk(w);
+        else
+            clickCancel(w);
+    });
+}
+
+} // namespace viewtest

@@ -1,0 +1,296 @@
+#include <QtTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "ViewTestUtil.h"
+#include "component/Icon.h"
+#include "component/StringEditDialog.h"
+#include "helper/manager/DeviceManager.h"
+#include "helper/manager/VexoDevice.h"
+#include "view/DeviceWindow.h"
+#include "view/MainWindow.h"
+
+using namespace viewtest;
+
+Q_DECLARE_METATYPE(std::vector<uint8_t>)
+
+namespace {
+
+sim::Device& addPad(const std::wstring& name, std::vector<uint8_t> supports = {}, uint16_t pid = 2)
+{
+    sim::Profile p;
+    p.productId = pid;
+    p.product = name;
+    p.serial = L"S-" + name;
+    sim::Device& dev = sim::addFullDevice(p);
+    if (!supports.empty())
+        dev.profile().supportList = supports;
+    return dev;
+}
+
+// Searches and connects the device at `index` of the search result.
+bool connectDevice(int index = 0)
+{
+    DeviceManager* manager = DeviceManager::instance();
+    if (!manager->search(1) || manager->devices().size() <= index)
+        return false;
+    manager->select(manager->devices().at(index));
+    return manager->device()->connect();
+}
+
+QString nameOf(sim::Device& dev)
+{
+    const sim::Bytes& b = dev.working().name;
+    QString text;
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+        text.append(QChar(ushort(b[i] | (b[i + 1] << 8))));
+    return text;
+}
+
+// Closes the window inside a running event loop and returns the loop's exit
+// code, or -1 when the close did not end it.
+int closeInLoop(MainWindow& window)
+{
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetBus();
+        QCoreApplication::setQuitLockEnabled(false);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void composition_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("supports");
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("22 16 240 252") << std::vector<uint8_t>{22, 16, 240, 252} << false << false;
+        QTest::newRow("with name and lock") << std::vector<uint8_t>{22, 8, 248} << true << true;
+        QTest::newRow("name only") << std::vector<uint8_t>{8, 16} << true << false;
+    }
+
+    void composition()
+    {
+        QFETCH(std::vector<uint8_t>, supports);
+        QFETCH(bool, rename);
+        QFETCH(bool, lock);
+        sim::Device& dev = addPad(L"Pad One", supports);
+        QVERIFY(connectDevice());
+        MainWindow window;
+        QVERIFY(window.minimumSize() == QSize(1280, 854));
+        window.render();
+        window.show();
+        QCOMPARE(window.renameIcon()->isVisible(), rename);
+        QCOMPARE(window.lockIcon()->isVisible(), lock);
+        if (rename)
+            QCOMPARE(window.nameLabel()->text(), nameOf(dev));
+        // A page and its menu entry come together; menu row i is page i.
+        QCOMPARE(window.menu()->count(), window.pages()->count());
+        QVERIFY(!window.saveButton()->isEnabled());
+        QVERIFY(!window.saveButton()->isChecked());
+        QVERIFY(dev.violations().empty());
+    }
+
+    void saveButtonStates()
+    {
+        sim::Device& dev = addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+        SaverButton* save = window.saveButton();
+
+        emit VexoDevice::instance()->saveChanged(false);
+        QVERIFY(save->isChecked());
+        QVERIFY(save->isEnabled());
+
+        const size_t saves = dev.writesOf(0x04).size();
+        save->click();
+        QCOMPARE(dev.writesOf(0x04).size(), saves + 1);
+        QVERIFY(!save->isChecked());
+        QVERIFY(!save->isEnabled());
+
+        // A failed save leaves the changes waiting and the button usable.
+        emit VexoDevice::instance()->saveChanged(false);
+        dev.addFault({0x04, sim::Fault::NoAnswer, 0, 1});
+        save->click();
+        QVERIFY(save->isChecked());
+        QVERIFY(save->isEnabled());
+        save->click();
+        QVERIFY(!save->isChecked());
+        QVERIFY(!save->isEnabled());
+    }
+
+    void renameAndLock()
+    {
+        sim::Device& dev = addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+
+        whenModal("StringEditDialog", [](QWidget* w) {
+            auto* dialog = static_cast<StringEditDialog*>(w);
+            QCOMPARE(dialog->lineEdit()->maxLength(), 28);
+            dialog->lineEdit()->setText(QStringLiteral("Renamed Pad"));
+            clickOk(dialog);
+        });
+        window.renameIcon()->click();
+        QCOMPARE(window.nameLabel()->text(), QStringLiteral("Renamed Pad"));
+        QCOMPARE(nameOf(dev), QStringLiteral("Renamed Pad"));
+
+        // A failed rename keeps the label.
+        dev.addFault({0x08, sim::Fault::NoAnswer});
+        window.onNewNameEntered(QStringLiteral("Other"));
+        QCOMPARE(window.nameLabel()->text(), QStringLiteral("Renamed Pad"));
+        dev.clearFaults();
+    }
+
+    void lockPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("six") << "abc123" << true;
+        QTest::newRow("twenty-eight") << QString(28, QLatin1Char('p')) << true;
+        QTest::newRow("five") << "abc12" << false;
+        QTest::newRow("empty") << "" << false;
+        // "del" would clear the lock instead of setting one.
+        QTest::newRow("clear word") << "del" << false;
+    }
+
+    void lockPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, sent);
+        sim::Device& dev = addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+
+        QString warning;
+        whenModal("StringEditDialog", [password, sent, &warning](QWidget* w) {
+            auto* dialog = static_cast<StringEditDialog*>(w);
+            QVERIFY(dialog->isMasked());
+            dialog->lineEdit()->setText(password);
+            if (!sent)
+                answerBox(&warning);
+            clickOk(dialog);
+        });
+        window.lockIcon()->click();
+        QCOMPARE(dev.writesOf(0xF8).size(), size_t(sent ? 1 : 0));
+        if (sent) {
+            QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(dev.working().lockPassword.data()),
+                                         int(dev.working().lockPassword.size())),
+                     password);
+            QVERIFY(warning.isEmpty());
+        } else {
+            QCOMPARE(warning, Translator::translate("密码长度 6~28，且不能为 del"));
+        }
+    }
+
+    void escapeMinimises()
+    {
+        addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.result(), 0);
+    }
+
+    void closing()
+    {
+        addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        {
+            MainWindow window;
+            window.render();
+            window.show();
+            QCOMPARE(closeInLoop(window), 0); // nothing unsaved: no question
+        }
+        {
+            MainWindow window;
+            window.render();
+            window.show();
+            emit VexoDevice::instance()->saveChanged(false);
+            QString question;
+            answerBox(&question, false);
+            window.close();
+            QCOMPARE(question, Translator::translate("修改还未保存，是否退出？"));
+            QVERIFY(window.isVisible());
+
+            answerBox(&question, true);
+            QCOMPARE(closeInLoop(window), 0);
+        }
+    }
+
+    void switchingWithUnsavedChangesAsks()
+    {
+        addPad(L"Pad One");
+        addPad(L"Pad Two", {}, 3);
+        QVERIFY(connectDevice(0));
+        MainWindow window;
+        window.render();
+        window.show();
+        emit VexoDevice::instance()->saveChanged(false);
+
+        QString question;
+        answerBox(&question, false);
+        window.switchIcon()->click();
+        QCOMPARE(question, Translator::translate("修改还未保存，是否继续？"));
+        QCOMPARE(VexoDevice::instance()->meta().name(), QStringLiteral("Pad One"));
+
+        // Going on opens the chooser; picking the second device renders it.
+        answerBox(&question, true);
+        whenModal("DeviceWindow", [](QWidget* w) {
+            auto* chooser = static_cast<DeviceWindow*>(w);
+            auto* item = qobject_cast<DeviceItem*>(chooser->deviceList()->itemWidget(chooser->deviceList()->item(1)));
+            item->arrowIcon()->click();
+        });
+        window.switchIcon()->click();
+        QCOMPARE(VexoDevice::instance()->meta().name(), QStringLiteral("Pad Two"));
+    }
+
+    void failedRenderRebuildsForTheNewDevice()
+    {
+        sim::Device& one = addPad(L"Pad One", {22, 8, 248});
+        sim::Device& two = addPad(L"Pad Two", {16, 8}, 3);
+        (void)one;
+        QVERIFY(connectDevice(0));
+        MainWindow window;
+        window.render();
+        window.show();
+        QVERIFY(window.renameIcon()->isVisible());
+
+        two.addFault({0x08, sim::Fault::Refuse});
+        QVERIFY(connectDevice(1));
+        QString error;
+        answerBox(&error);
+        window.render();
+        QCOMPARE(error, Translator::translate("发生错误，你可以打开设置中的调试并重新尝试"));
+        // The window shows the new device, not the first one.
+        QVERIFY(window.renameIcon()->isVisible());
+        QVERIFY(!window.lockIcon()->isVisible());
+        QCOMPARE(window.menu()->count(), window.pages()->count());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
