@@ -186,6 +186,22 @@ private slots:
         QCOMPARE(log.contains("Not support function, code is: "), logged);
     }
 
+    // A device without the name command shows no name, not the one read
+    // from the device used before it.
+    void nameNotCarriedToDeviceWithoutName()
+    {
+        start();
+        QVERIFY(device()->init());
+        QVERIFY(!device()->name().text().isEmpty());
+        fixture::disconnect();
+
+        sim::reset();
+        dev = &sim::addDevice(withSupport({0x10}));
+        QVERIFY(fixture::connectFirst());
+        device()->init();
+        QCOMPARE(device()->name().text(), QString());
+    }
+
     // No script slots: the save must not touch a current script.
     void saveWithoutScripts_data()
     {

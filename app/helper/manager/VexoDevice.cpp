@@ -151,6 +151,8 @@ bool VexoDevice::init(int code)
 
 bool VexoDevice::init()
 {
+    // A device without a name command must not show the previous device's name.
+    m_name = Vexo::Text();
     bool ok = true;
     for (int code : m_meta.supports()) {
         if (!init(code))
