@@ -218,22 +218,26 @@ private slots:
     void saveFailures_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<int>("skip");
         QTest::addColumn<bool>("saveSent");
-        QTest::newRow("slot rewrite refused") << 0xF0 << false;
-        QTest::newRow("save refused") << 0x04 << true;
-        QTest::newRow("save unanswered") << 0x04 << true;
+        QTest::newRow("slot rewrite refused") << 0xF0 << 0 << false;
+        // The reset steps were written, selecting the slot again failed.
+        QTest::newRow("slot reselect refused") << 0xF1 << 1 << false;
+        QTest::newRow("save refused") << 0x04 << 0 << true;
+        QTest::newRow("save unanswered") << 0x04 << 0 << true;
     }
 
     void saveFailures()
     {
         QFETCH(int, command);
+        QFETCH(int, skip);
         QFETCH(bool, saveSent);
         start();
         QVERIFY(device()->init());
         device()->scriptManager()->setSteps({Vexo::ScriptStep(0, 17, {30}), Vexo::ScriptStep(1, 0, {})});
         dev->clearRecords();
         const bool unanswered = QString(QTest::currentDataTag()).contains("unanswered");
-        dev->addFault({command, unanswered ? sim::Fault::NoAnswer : sim::Fault::Refuse});
+        dev->addFault({command, unanswered ? sim::Fault::NoAnswer : sim::Fault::Refuse, skip});
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
         fixture::LogCapture log;
         QVERIFY(!device()->save());
@@ -243,6 +247,9 @@ private slots:
         QCOMPARE(dev->writesOf(0x04).empty(), !saveSent);
         // The edits are still there to save again.
         QCOMPARE(device()->scriptManager()->steps().at(0).values().at(0), 30);
+        dev->clearFaults();
+        QVERIFY(device()->save());
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
     }
 
     void setName()
