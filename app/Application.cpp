@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "component/DebugDialog.h"
+#include "component/IMessageBox.h"
 #include "component/ToolTip.h"
 #include "helper/CustomDebugger.h"
 #include "helper/Theme.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QSettings>
 
 AppWindows::~AppWindows() = default;
@@ -61,6 +63,11 @@ std::unique_ptr<AppWindows> start(QApplication& app)
     QObject::connect(windows->chooser.get(), &DeviceWindow::ok, main, [main] {
         main->render();
         main->show();
+    });
+    // A restart drops what was not saved on the device: ask first.
+    IMessageBox::setRestarter([main = QPointer<MainWindow>(main)] {
+        if (!main || main->mayLeave())
+            IMessageBox::restartApplication();
     });
     return windows;
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +79,10 @@ DeviceWindow::DeviceWindow(QWidget* parent)
     content->addWidget(m_searchButton);
     setContentLayout(content);
     setFixedSize(600, 400);
+    // The first search may warn before the chooser is shown: place the
+    // chooser now, so the box stands over it and not in a screen corner.
+    const QRect area = parent ? parent->window()->geometry() : screen()->availableGeometry();
+    move(area.center() - rect().center());
 
     searchDevice();
     connect(m_searchButton, &QPushButton::clicked, this, &DeviceWindow::searchDevice);

@@ -251,9 +251,14 @@ bool MainWindow::hasUnsavedChanges() const
     return m_saveButton->isChecked();
 }
 
+bool MainWindow::mayLeave()
+{
+    return !hasUnsavedChanges() || IMessageBox::question(Translator::translate("修改还未保存，是否继续？"), this) == 1;
+}
+
 void MainWindow::onClickSwitchDevice()
 {
-    if (hasUnsavedChanges() && IMessageBox::question(Translator::translate("修改还未保存，是否继续？"), this) != 1)
+    if (!mayLeave())
         return;
     DeviceWindow chooser(this);
     connect(&chooser, &DeviceWindow::ok, this, &MainWindow::render);

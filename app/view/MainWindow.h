@@ -32,6 +32,8 @@ public:
     ~MainWindow() override;
 
     void render();
+    // True when nothing waits to be saved, or the user agrees to leave it.
+    bool mayLeave();
 
     SaverButton* saveButton() const { return m_saveButton; }
     Icon* renameIcon() const { return m_renameIcon; }

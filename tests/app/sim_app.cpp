@@ -1,15 +1,20 @@
 // Starts the whole interface against simulated devices: a device holding
 // every kind of data and, with "--locked", also a locked one (password
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
-// reached only from a key editor.
+// reached only from a key editor; "--pick" chooses the first device as a
+// click on its arrow would (for screenshots without a pointer).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
 
 #include "Application.h"
 #include "component/GeneralKeyDialog.h"
+#include "component/Icon.h"
+#include "view/DeviceWindow.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -17,9 +22,11 @@ int main(int argc, char** argv)
 {
     bool locked = false;
     bool picker = false;
+    bool pick = false;
     for (int i = 1; i < argc; ++i) {
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
+        pick = pick || std::strcmp(argv[i], "--pick") == 0;
     }
 
     sim::reset();
@@ -44,7 +51,20 @@ int main(int argc, char** argv)
     std::unique_ptr<GeneralKeyDialog> keyPicker;
     if (picker) {
         keyPicker = std::make_unique<GeneralKeyDialog>(4);
-        keyPicker->show();
+        // After a "--pick", so it stands above the main window.
+        GeneralKeyDialog* dialog = keyPicker.get();
+        QTimer::singleShot(1000, dialog, [dialog] {
+            dialog->show();
+            dialog->raise();
+        });
+    }
+    if (pick) {
+        DeviceWindow* chooser = windows->chooser.get();
+        QTimer::singleShot(500, chooser, [chooser] {
+            QListWidget* list = chooser->deviceList();
+            if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
+                row->arrowIcon()->click();
+        });
     }
     return app.exec();
 }

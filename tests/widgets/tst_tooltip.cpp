@@ -19,14 +19,23 @@ class TestToolTip : public QObject
         QApplication::sendEvent(w, &ev);
     }
 
+    // The platform itself sends Enter and Leave to whatever window lies
+    // under the pointer when a tip shows or hides, so keep the targets away
+    // from it; only the events a test sends should count.
+    static void showAwayFromPointer(QWidget& target)
+    {
+        target.setGeometry(300, 400, 120, 40);
+        target.show();
+    }
+
 private slots:
+    void initTestCase() { QCursor::setPos(5, 5); }
     void init() { ToolTip::setGlobalEnabled(true); }
 
     void showsAfterEnterAndHidesAfterLeave()
     {
         QWidget target;
-        target.setGeometry(300, 400, 120, 40);
-        target.show();
+        showAwayFromPointer(target);
         QVERIFY(QTest::qWaitForWindowExposed(&target));
 
         ToolTip tip("hello");
@@ -51,7 +60,7 @@ private slots:
     void switchOffShowsNothingButStillReportsLeaving()
     {
         QWidget target;
-        target.show();
+        showAwayFromPointer(target);
         ToolTip tip("off");
         tip.setTarget(&target);
         QSignalSpy leaved(&tip, &ToolTip::leaved);
@@ -65,24 +74,36 @@ private slots:
     }
 
     // Leaving and entering again before the delays run out keeps both
-    // timers running; the one started last decides.
+    // timers running; the one started last decides. The test waits for the
+    // tip's own show and hide, not for a fixed time: a loaded machine may
+    // run the timers late.
     void quickLeaveAndReenter()
     {
         QWidget target;
-        target.show();
+        showAwayFromPointer(target);
         ToolTip tip("quick");
         tip.setTarget(&target);
+        struct Recorder : QObject {
+            QStringList seen;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+                    seen << (e->type() == QEvent::Show ? "show" : "hide");
+                return false;
+            }
+        } recorder;
+        tip.installEventFilter(&recorder);
 
         enter(&target);
         leave(&target);
-        QTest::qWait(60);
+        QTRY_COMPARE(recorder.seen, (QStringList{"show", "hide"}));
         QVERIFY(!tip.isVisible());
 
         enter(&target);
         QTRY_VERIFY(tip.isVisible());
         leave(&target);
         enter(&target);
-        QTest::qWait(60);
+        QTRY_COMPARE(recorder.seen, (QStringList{"show", "hide", "show", "hide", "show"}));
         QVERIFY(tip.isVisible());
     }
 
@@ -101,7 +122,7 @@ private slots:
     void surviveTargetGoingFirst()
     {
         auto* target = new QWidget;
-        target->show();
+        showAwayFromPointer(*target);
         ToolTip tip("x");
         tip.setTarget(target);
         enter(target);

@@ -36,6 +36,9 @@ public:
     bool isSaved() const { return m_saved; }
     void search(const QString& text, QList<LocalScript>& found) const;
 
+    // Hold it by reference: a copied list shares the scripts, and the next
+    // edit leaves the manager with fresh copies whose edits are no longer
+    // announced.
     const QList<LocalScript>& scripts() const { return m_scripts; }
     // The script at that number, or null.
     LocalScript* script(int number);
