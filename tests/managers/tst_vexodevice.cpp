@@ -315,24 +315,32 @@ private slots:
 
     void clearLockSendsDelAndReportsSave_data()
     {
-        QTest::addColumn<bool>("saveRefused");
-        QTest::newRow("saved") << false;
-        QTest::newRow("save refused") << true;
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("saved") << -1 << true << 1;
+        QTest::newRow("save refused") << 0x04 << false << 1;
+        // A removal the device never answered is not reported as done.
+        QTest::newRow("removal unanswered") << 0xF8 << false << 0;
     }
 
     void clearLockSendsDelAndReportsSave()
     {
-        QFETCH(bool, saveRefused);
+        QFETCH(int, command);
+        QFETCH(bool, result);
+        QFETCH(int, saves);
         start();
         QVERIFY(device()->lock("1234"));
-        if (saveRefused)
-            dev->addFault({0x04, sim::Fault::Refuse});
+        if (command == 0x04)
+            dev->addFault({command, sim::Fault::Refuse});
+        else if (command == 0xF8)
+            dev->addFault({command, sim::Fault::NoAnswer});
         dev->clearRecords();
-        QCOMPARE(device()->clearLock(), !saveRefused);
+        QCOMPARE(device()->clearLock(), result);
         const QByteArray report = fixture::bytes(dev->writesOf(0xF8).back());
         QCOMPARE(report.mid(1, 7), QByteArray::fromHex("f8050164656c00"));
-        QVERIFY(dev->working().lockPassword.empty());
-        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+        QCOMPARE(dev->working().lockPassword.empty(), command != 0xF8);
+        QCOMPARE(int(dev->writesOf(0x04).size()), saves);
     }
 };
 
