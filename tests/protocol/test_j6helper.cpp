@@ -194,6 +194,8 @@ void TestJ6Helper::unservedCode()
         request["cmd_code"] = code;
         request["cmd"] = "x";
         std::string text = "untouched";
+        QTest::ignoreMessage(QtDebugMsg, "Not support function!");
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("code:  %1 cmd:  x method: read").arg(code)));
         helper->send(text, request);
         QVERIFY(text.empty());
     }

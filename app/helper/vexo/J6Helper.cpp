@@ -144,8 +144,8 @@ void J6Helper::send(std::string &reply, const Json::Value &request)
     std::string method;
     J6Protocols::textOf(J6Protocols::member(request, "method"), method);
     qDebug() << "Not support function!";
-    qDebug() << "code: " << code << "cmd: " << QString::fromStdString(cmd)
-             << "method:" << QString::fromStdString(method);
+    qDebug().noquote() << "code: " << code << "cmd: " << QString::fromStdString(cmd)
+                       << "method:" << QString::fromStdString(method);
 }
 
 bool J6Helper::call(Json::Value &request, Json::Value &reply, const ApiRequest &api)
