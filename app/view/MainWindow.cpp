@@ -21,10 +21,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmap>
+#include <QScreen>
 #include <QScroller>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -148,6 +150,10 @@ MainWindow::MainWindow(QWidget* parent)
     content->addWidget(m_pages);
     setContentLayout(content);
     setMinimumSize(1280, 854);
+    // The first render may report an error before the window is shown:
+    // place it now, so the box stands over it and not in a screen corner.
+    const QRect area = screen()->availableGeometry();
+    move(std::max(area.left(), area.center().x() - width() / 2), std::max(area.top(), area.center().y() - height() / 2));
 
     connect(m_device, &VexoDevice::saveChanged, m_saveButton, &SaverButton::setStatus);
 }

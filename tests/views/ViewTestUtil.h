@@ -26,9 +26,23 @@ inline void resetBus()
 
 // Runs `act` on the next modal dialog of class `className` once it is the
 // active modal widget. Modal dialogs block the test, so this is armed first.
+// Owner of the answers still waiting; a test's cleanup drops them, so an
+// answer meant for one test never lands on a box of the next.
+inline QObject& pendingAnswers()
+{
+    static QObject owner;
+    return owner;
+}
+
+inline void dropPendingAnswers()
+{
+    for (QObject* timer : pendingAnswers().children())
+        delete timer;
+}
+
 inline void whenModal(const char* className, std::function<void(QWidget*)> act)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&pendingAnswers());
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, className, act] {
         QWidget* w = QApplication::activeModalWidget();

@@ -68,6 +68,8 @@ class TestDeviceWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { dropPendingAnswers(); }
+
     void init() { resetBus(); }
 
     void rowsOfTheFoundDevices()

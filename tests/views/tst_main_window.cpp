@@ -54,7 +54,12 @@ QString nameOf(sim::Device& dev)
 int closeInLoop(MainWindow& window)
 {
     QTimer::singleShot(0, &window, &QWidget::close);
-    QTimer::singleShot(3000, [] { QCoreApplication::exit(-1); });
+    // Stopped with the loop: a late exit() outside the loop would end every
+    // dialog the next tests open.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(5000);
     return QCoreApplication::exec();
 }
 
@@ -65,6 +70,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { dropPendingAnswers(); }
+
     void init()
     {
         resetBus();

@@ -47,7 +47,12 @@ void setSetting(const QString& key, const QVariant& value)
 int runUntil(std::function<void()> close)
 {
     QTimer::singleShot(0, close);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(-1); });
+    // Stopped with the loop: a late exit() outside the loop would end every
+    // dialog the next tests open.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(5000);
     return QCoreApplication::exec();
 }
 
@@ -63,6 +68,8 @@ class TestStartup : public QObject
     }
 
 private slots:
+    void cleanup() { dropPendingAnswers(); }
+
     void init()
     {
         resetBus();
