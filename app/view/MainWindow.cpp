@@ -267,7 +267,11 @@ void MainWindow::onClickSwitchDevice()
     if (!mayLeave())
         return;
     DeviceWindow chooser(this);
-    connect(&chooser, &DeviceWindow::ok, this, &MainWindow::render);
+    connect(&chooser, &DeviceWindow::ok, this, [this] {
+        // Nothing of the newly connected device waits to be saved.
+        m_saveButton->setStatus(true);
+        render();
+    });
     chooser.exec();
     m_menu->update();
 }

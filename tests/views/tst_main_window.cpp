@@ -273,6 +273,9 @@ private slots:
         });
         window.switchIcon()->click();
         QCOMPARE(VexoDevice::instance()->meta().name(), QStringLiteral("Pad Two"));
+        // The first device's unsaved changes are gone with it.
+        QVERIFY(!window.saveButton()->isChecked());
+        QVERIFY(!window.saveButton()->isEnabled());
     }
 
     void failedRenderRebuildsForTheNewDevice()
