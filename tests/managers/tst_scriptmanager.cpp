@@ -349,6 +349,49 @@ private slots:
         QCOMPARE(scripts()->usedBytes(), 5 + 3 + 1);
     }
 
+    // Labels are as wide as the slot count; only the script modes the
+    // descriptor has are renamed.
+    void updateDocNamesExistingModes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("lastMode");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("ten slots") << 10 << 2 << " No.01 S0" << 73 << " No.10 S9";
+        QTest::newRow("hundred slots") << 100 << 2 << " No.001 S0" << 127 << " No.064 S63";
+        QTest::newRow("product 3") << 100 << 3 << QString() << 127 << QString();
+    }
+
+    void updateDocNamesExistingModes()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pid);
+        QFETCH(QString, first);
+        QFETCH(int, lastMode);
+        QFETCH(QString, last);
+        std::vector<sim::ScriptSlot>& list = dev->working().scriptSlots;
+        const sim::ScriptSlot model = list.front();
+        list.clear();
+        for (int i = 0; i < count; ++i) {
+            sim::ScriptSlot slot = model;
+            slot.number = uint8_t(i);
+            slot.name = sim::bytesOf("S" + std::to_string(i));
+            list.push_back(slot);
+        }
+        DocHelper::instance()->addMainDoc(pid);
+        const QString after = DocHelper::instance()->getModeName(6, 128);
+        QVERIFY(scripts()->init());
+        const QString kind = QString("[%0]").arg(Translator::translate("脚本"));
+        const QString firstName = DocHelper::instance()->getModeName(6, 64);
+        const QString lastName = DocHelper::instance()->getModeName(6, lastMode);
+        const QString beyond = DocHelper::instance()->getModeName(6, 128);
+        DocHelper::instance()->addMainDoc(2);
+        QCOMPARE(firstName, first.isEmpty() ? QString() : kind + first);
+        QCOMPARE(lastName, last.isEmpty() ? QString() : kind + last);
+        QCOMPARE(beyond, after);
+    }
+
     void updateDocNeedsSlots()
     {
         QVERIFY(!scripts()->scripts().isEmpty());

@@ -234,22 +234,26 @@ private slots:
     void saveFailures_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<int>("skip");
         QTest::addColumn<bool>("saveSent");
-        QTest::newRow("slot rewrite refused") << 0xF0 << false;
-        QTest::newRow("save refused") << 0x04 << true;
-        QTest::newRow("save unanswered") << 0x04 << true;
+        QTest::newRow("slot rewrite refused") << 0xF0 << 0 << false;
+        // The reset steps were written, selecting the slot again failed.
+        QTest::newRow("slot reselect refused") << 0xF1 << 1 << false;
+        QTest::newRow("save refused") << 0x04 << 0 << true;
+        QTest::newRow("save unanswered") << 0x04 << 0 << true;
     }
 
     void saveFailures()
     {
         QFETCH(int, command);
+        QFETCH(int, skip);
         QFETCH(bool, saveSent);
         start();
         QVERIFY(device()->init());
         device()->scriptManager()->setSteps({Vexo::ScriptStep(0, 17, {30}), Vexo::ScriptStep(1, 0, {})});
         dev->clearRecords();
         const bool unanswered = QString(QTest::currentDataTag()).contains("unanswered");
-        dev->addFault({command, unanswered ? sim::Fault::NoAnswer : sim::Fault::Refuse});
+        dev->addFault({command, unanswered ? sim::Fault::NoAnswer : sim::Fault::Refuse, skip});
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
         fixture::LogCapture log;
         QVERIFY(!device()->save());
@@ -259,6 +263,9 @@ private slots:
         QCOMPARE(dev->writesOf(0x04).empty(), !saveSent);
         // The edits are still there to save again.
         QCOMPARE(device()->scriptManager()->steps().at(0).values().at(0), 30);
+        dev->clearFaults();
+        QVERIFY(device()->save());
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
     }
 
     void setName()
@@ -324,24 +331,32 @@ private slots:
 
     void clearLockSendsDelAndReportsSave_data()
     {
-        QTest::addColumn<bool>("saveRefused");
-        QTest::newRow("saved") << false;
-        QTest::newRow("save refused") << true;
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("saved") << -1 << true << 1;
+        QTest::newRow("save refused") << 0x04 << false << 1;
+        // A removal the device never answered is not reported as done.
+        QTest::newRow("removal unanswered") << 0xF8 << false << 0;
     }
 
     void clearLockSendsDelAndReportsSave()
     {
-        QFETCH(bool, saveRefused);
+        QFETCH(int, command);
+        QFETCH(bool, result);
+        QFETCH(int, saves);
         start();
         QVERIFY(device()->lock("1234"));
-        if (saveRefused)
-            dev->addFault({0x04, sim::Fault::Refuse});
+        if (command == 0x04)
+            dev->addFault({command, sim::Fault::Refuse});
+        else if (command == 0xF8)
+            dev->addFault({command, sim::Fault::NoAnswer});
         dev->clearRecords();
-        QCOMPARE(device()->clearLock(), !saveRefused);
+        QCOMPARE(device()->clearLock(), result);
         const QByteArray report = fixture::bytes(dev->writesOf(0xF8).back());
         QCOMPARE(report.mid(1, 7), QByteArray::fromHex("f8050164656c00"));
-        QVERIFY(dev->working().lockPassword.empty());
-        QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
+        QCOMPARE(dev->working().lockPassword.empty(), command != 0xF8);
+        QCOMPARE(int(dev->writesOf(0x04).size()), saves);
     }
 };
 

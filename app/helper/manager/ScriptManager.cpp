@@ -8,6 +8,10 @@ namespace {
 const int ExitCode = 255;
 const int JumpCode = 2;
 const int ResetSteps = 8;
+// Key-function modes that run a script; the modes after them are other
+// functions and keep their names however many slots there are.
+const int FirstScriptMode = 64;
+const int LastScriptMode = 127;
 }
 
 ScriptManager::ScriptManager(QObject* parent)
@@ -289,10 +293,10 @@ void ScriptManager::updateDoc()
         throw "Script list is empty, please init script.";
     CmdDoc cmd = DocHelper::instance()->getCmdDoc(6);
     const QString kind = QString("[%0]").arg(Translator::translate("脚本"));
-    for (int i = 0; i < m_scripts.size(); ++i) {
+    for (int i = 0; i < m_scripts.size() && FirstScriptMode + i <= LastScriptMode; ++i) {
         const Vexo::Script& script = m_scripts.at(i);
         const QString label = Utils::numberLabel(script.number(), m_scripts.size(), '0');
-        cmd.setModeName(64 + i, kind + QString(" %1 %2").arg(label, script.name()));
+        cmd.setModeName(FirstScriptMode + i, kind + QString(" %1 %2").arg(label, script.name()));
     }
     DocHelper::instance()->setCmdDoc(cmd);
 }

@@ -174,6 +174,9 @@ bool VexoDevice::save()
         const int number = m_scriptManager->currentId();
         // Reset the slot first so nothing of a longer old script stays behind.
         if (!m_scriptManager->clear({number}) || m_scriptManager->currentId() != number) {
+            // The reset may already stand in memory: keep the edits to save again.
+            if (m_scriptManager->currentId() == number)
+                m_scriptManager->setSteps(steps);
             qInfo() << "Save to device failure.";
             return false;
         }
