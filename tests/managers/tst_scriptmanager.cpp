@@ -190,6 +190,16 @@ private slots:
         QVERIFY(image(1) == before);
     }
 
+    // The slot size comes from the last step read that answered.
+    void capacityFromLaterRead()
+    {
+        dev->addFault({0xF0, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(!scripts()->init());
+        QCOMPARE(scripts()->capacity(), 0);
+        QVERIFY(scripts()->toggle(1));
+        QCOMPARE(scripts()->capacity(), 1024);
+    }
+
     void resetCurrentLeavesEightExitSteps()
     {
         scripts()->setSteps(delays(30));

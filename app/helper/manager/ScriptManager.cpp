@@ -52,6 +52,9 @@ bool ScriptManager::loadSteps()
 {
     QList<Vexo::ScriptStep> steps;
     const bool ok = helper->init(ApiRequest::read(apiType2), steps);
+    // Jump steps need the size a read measured, even if the first read failed.
+    if (ok)
+        m_capacity = helper->scriptCapacity();
     if (hasCurrent()) {
         m_scripts[m_current].setSteps(steps);
         m_stepsKnown = ok;
