@@ -29,7 +29,8 @@ public:
     bool stepsKnown() const { return hasCurrent() && m_stepsKnown; }
 
     // Writes the current steps, then selects slot id and loads its steps.
-    // False when id is no slot, or a write failed (nothing switched then).
+    // False when id is no slot, or a write failed (nothing switched then), or
+    // the new slot's steps could not be read (switched; see stepsKnown).
     bool toggle(int id);
 
     void removeStep(int index);
