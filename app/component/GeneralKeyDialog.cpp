@@ -4,6 +4,7 @@
 #include "component/ConfirmButtons.h"
 #include "component/DialogTitlebar.h"
 #include "component/FlowLayout.h"
+#include "component/MenuList.h"
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
 #include "helper/Translator.h"
@@ -11,7 +12,6 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QScroller>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,15 +37,7 @@ GeneralKeyDialog::GeneralKeyDialog(int code, QWidget* parent)
     buildLinuxKeys();
     m_extraPage->setLayout(m_flow);
 
-    m_menu->setObjectName(QStringLiteral("menu"));
-    m_menu->setFixedHeight(48);
-    m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setViewMode(QListView::ListMode);
-    m_menu->setFlow(QListView::LeftToRight);
-    m_menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menu->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(m_menu, QScroller::LeftMouseButtonGesture);
+    setUpMenuList(m_menu, 48);
     for (const char* text : {"Keyboard", "Only Linux"}) {
         auto* item = new QListWidgetItem(QString::fromLatin1(text), m_menu);
         item->setTextAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "component/DialogTitlebar.h"
 #include "component/IMessageBox.h"
 #include "component/Icon.h"
+#include "component/MenuList.h"
 #include "component/StringEditDialog.h"
 #include "component/ToolTip.h"
 #include "helper/Translator.h"
@@ -22,7 +23,6 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QScreen>
-#include <QScroller>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -132,15 +132,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_settingsIcon, &QPushButton::clicked, this, &MainWindow::onClickSettings);
     connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::onClickSave);
 
-    m_menu->setObjectName(QStringLiteral("menu"));
-    m_menu->setFixedHeight(32);
-    m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setViewMode(QListView::ListMode);
-    m_menu->setFlow(QListView::LeftToRight);
-    m_menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menu->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(m_menu, QScroller::LeftMouseButtonGesture);
+    setUpMenuList(m_menu, 32);
     m_pages->tabBar()->hide();
 
     auto* content = new QVBoxLayout;
