@@ -16,6 +16,7 @@
 #include "simdevice/SimDevice.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -126,6 +127,10 @@ void quietInfo(QtMsgType type, const QMessageLogContext &, const QString &messag
 
 int main(int argc, char **argv)
 {
+    // The translator stores the language it installs: keep that out of the
+    // user's own settings.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
     sim::setRealPauses(true);
