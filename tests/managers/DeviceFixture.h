@@ -5,10 +5,10 @@
 // and the log lines captured for the tests that check them.
 
 #include "simdevice/SimDevice.h"
+#include "support/SimPlatform.h"
 
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
-#include "protocol/J6Platform.h"
 
 #include <QStringList>
 #include <QtGlobal>
@@ -17,16 +17,7 @@ namespace fixture {
 
 inline void hookPlatform()
 {
-    J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
-    J6Platform::setClock([] {
-        const sim::LocalTime t = sim::localTime();
-        J6Platform::LocalTime local;
-        local.day = t.day;
-        local.hour = t.hour;
-        local.minute = t.minute;
-        local.second = t.second;
-        return local;
-    });
+    hookPlatformToSim();
 }
 
 // Searches all vendors and connects the connected device to the first found.

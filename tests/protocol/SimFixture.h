@@ -1,10 +1,8 @@
 #pragma once
 
-// Hooks the protocol's pause and local clock to the simulated device, so no
-// test waits and the hello carries a known time.
+// Helpers of the protocol tests on the simulated device.
 
-#include "protocol/J6Platform.h"
-#include "simdevice/SimDevice.h"
+#include "support/SimPlatform.h"
 
 #include <json/json.h>
 
@@ -12,20 +10,6 @@
 #include <QString>
 
 #include <string>
-
-inline void hookPlatformToSim()
-{
-    J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
-    J6Platform::setClock([] {
-        const sim::LocalTime t = sim::localTime();
-        J6Platform::LocalTime l;
-        l.day = t.day;
-        l.hour = t.hour;
-        l.minute = t.minute;
-        l.second = t.second;
-        return l;
-    });
-}
 
 inline Json::Value parseReply(const std::string &text)
 {

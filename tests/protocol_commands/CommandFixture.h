@@ -2,9 +2,9 @@
 // A session opened straight on a simulated device, for driving the command
 // handlers without the helper on top.
 
-#include "protocol/J6Platform.h"
 #include "protocol/J6Protocols.h"
 #include "simdevice/SimDevice.h"
+#include "support/SimPlatform.h"
 
 #include <json/json.h>
 
@@ -111,7 +111,7 @@ struct Session {
 inline void freshBus()
 {
     sim::reset();
-    J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
+    hookPlatformToSim();
 }
 
 // No host mistake seen by the device and no handle misuse.

@@ -12,8 +12,8 @@
 #include "component/Button.h"
 #include "component/IMessageBox.h"
 #include "helper/Translator.h"
-#include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
+#include "support/SimPlatform.h"
 
 namespace viewtest {
 
@@ -21,7 +21,7 @@ namespace viewtest {
 inline void resetBus()
 {
     sim::reset();
-    J6Platform::setPause(sim::pauseMs);
+    hookPlatformToSim();
 }
 
 // Runs `act` on the next modal dialog of class `className` once it is the
