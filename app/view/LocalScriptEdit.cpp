@@ -14,6 +14,8 @@
 #include "helper/BackUp.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 
 namespace {
@@ -235,8 +237,11 @@ void LocalScriptEdit::onImport()
     std::string text;
     if (!m_backup->fromString(text))
         return;
-    QList<Vexo::ScriptStep> steps = Vexo::ScriptStep::listFromJson(text);
-    Vexo::ScriptStep::renumber(steps);
+    // Checked as the device's script page checks it: a list with a step the
+    // device could not hold changes nothing.
+    QList<Vexo::ScriptStep> steps;
+    if (!VexoDevice::instance()->scriptManager()->parseStepList(text, steps))
+        return;
     m_script.setSteps(steps);
     m_modified = true;
     m_collection->setSaved(false);

@@ -341,10 +341,18 @@ private slots:
         QVERIFY(m->isSaved());
 
         const QString file = tmp() + "/steps.json";
-        writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":300,"number":1,"values":[]},)"
-                        R"({"code":7,"number":2,"values":[1,2,3,4,5,6]},{"code":8,"number":41,"values":[2]}])");
+        // One step the device cannot hold refuses the whole list.
+        writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":300,"number":1,"values":[]}])");
         Dialogs d;
         d.open = file;
+        edit->importIcon()->click();
+        QCOMPARE(edit->script().steps().size(), 10);
+        QVERIFY(m->isSaved());
+        writeFile(file, "{}");
+        edit->importIcon()->click();
+        QCOMPARE(edit->script().steps().size(), 10);
+
+        writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":8,"number":41,"values":[2]}])");
         edit->importIcon()->click();
         QCOMPARE(codes(edit->script()), (QList<int>{ 5, 8 }));
         QCOMPARE(edit->script().steps().at(1).number(), 1);
