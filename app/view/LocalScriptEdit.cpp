@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "component/FormGroup.h"
+#include "component/FormModule/OptionGroupDialog.h"
 #include "component/IMessageBox.h"
 #include "component/Icon.h"
 #include "component/RangeDialog.h"
