@@ -12,11 +12,14 @@
 #include "component/RangeDialog.h"
 #include "component/SelectLocalScript.h"
 #include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/doc/DocHelper.h"
 #include "helper/utils/Utils.h"
 #include "view/LocalScriptEdit.h"
 #include "view/LocalScriptView.h"
 
 using namespace viewtest;
+
+using Actions = QList<QPair<int, int>>;
 
 namespace {
 
@@ -104,6 +107,8 @@ private slots:
         QVERIFY(QDir().mkpath(tmp() + "/app"));
         Utils::setAppDirPath(tmp() + "/app");
         path = tmp() + "/coll.json";
+        // The step rows name their modes from the descriptors of a device.
+        DocHelper::instance()->init(2);
     }
 
     void init() { openFixture(); }
@@ -141,6 +146,8 @@ private slots:
         QVERIFY(page.saveIcon()->isEnabled());
 
         page.searchEdit()->clear();
+        page.search();
+        QCOMPARE(page.list()->count(), 4);
         page.addIcon()->click();
         QCOMPARE(page.list()->count(), 5);
         QCOMPARE(page.row(4)->title(), Translator::translate("未命名"));
@@ -265,9 +272,9 @@ private slots:
     // what the collection holds.
     void stepActions_data()
     {
-        QTest::addColumn<QList<QPair<int, int>>>("actions"); // (row, trigger)
+        QTest::addColumn<Actions>("actions"); // (row, trigger)
         QTest::addColumn<QList<int>>("expected");
-        using A = QList<QPair<int, int>>;
+        using A = Actions;
         QTest::newRow("copy 2 paste 6") << A{ { 1, 0 }, { 5, 1 } } << QList<int>{ 10, 11, 12, 13, 14, 11, 16, 17, 18, 19 };
         QTest::newRow("paste without copy") << A{ { 5, 1 } } << QList<int>{ 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
         QTest::newRow("insert before 1") << A{ { 0, 2 } } << QList<int>{ 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
@@ -276,7 +283,7 @@ private slots:
     }
     void stepActions()
     {
-        QFETCH(QList<QPair<int, int>>, actions);
+        QFETCH(Actions, actions);
         QFETCH(QList<int>, expected);
         LocalScriptView view;
         LocalScriptEdit* edit = view.editPage();
