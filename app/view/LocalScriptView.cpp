@@ -226,7 +226,7 @@ void LocalScriptManage::onNew()
 void LocalScriptManage::onRecord()
 {
     RecordView recorder(this);
-    recorder.setTarget(1);
+    recorder.setTarget(RecordView::LocalScripts);
     recorder.exec();
 }
 
