@@ -32,11 +32,6 @@ int idOf(const QTreeWidgetItem* item)
     return item->data(1, BackUp::IdRole).toInt();
 }
 
-bool keyMode()
-{
-    return Utils::settingValue(Settings::BackupKeyboard) == QLatin1String("Key");
-}
-
 // A missing member reads as 0 like everywhere else; a present one must be an
 // integer in range.
 bool intIn(const Json::Value& v, int low, int high)
@@ -173,6 +168,11 @@ Vexo::Key overlay(const Vexo::Key& own, const Vexo::Key& loaded)
 }
 
 } // namespace
+
+bool BackUp::keyMode()
+{
+    return Utils::settingValue(Settings::BackupKeyboard) == QLatin1String("Key");
+}
 
 BackUp* BackUp::instance()
 {
@@ -532,7 +532,9 @@ bool BackUp::restore(QTreeWidget* tree)
             continue;
         const int code = idOf(group);
         if (code == 8) {
-            if (!m_hasName) {
+            if (!device->isSupport(code)) {
+                qInfo() << "The device has no name to restore.";
+            } else if (!m_hasName) {
                 // Never write an empty name in place of the device's.
                 qInfo() << "No device name loaded; the name stays.";
             } else if (device->setName(m_name)) {

@@ -28,6 +28,8 @@ public:
     enum class Outcome { Written, Cancelled, Failed };
 
     static BackUp* instance();
+    // The key map goes key by key, else layer by layer (the default).
+    static bool keyMode();
 
     // Asks for a file and writes the backup into it. Scripts whose steps
     // could not be read are left out (skippedScripts()).
