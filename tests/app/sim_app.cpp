@@ -5,7 +5,8 @@
 // click on its arrow would (for screenshots without a pointer).
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
-// dialog once it stands and quits.
+// dialog once it stands and quits. "--prefs" opens the preferences from the
+// main window's settings icon (with "--pick").
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
+#include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool prefs = false;
     QString form;
     QString formShot;
     for (int i = 1; i < argc; ++i) {
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
     }
 
     sim::reset();
@@ -100,6 +104,10 @@ int main(int argc, char** argv)
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
         });
+    }
+    if (prefs) {
+        MainWindow* main = windows->main.get();
+        QTimer::singleShot(2500, main, [main] { main->settingsIcon()->click(); });
     }
     return app.exec();
 }
