@@ -10,6 +10,7 @@
 #include "helper/manager/VexoDevice.h"
 #include "view/AppOptionsDialog.h"
 #include "view/MainWindow.h"
+#include "view/RecordView.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -172,5 +173,6 @@ void DeviceWindow::onClickSettings()
 
 void DeviceWindow::onClickRecord()
 {
-    qInfo() << "The recorder window is not available in this build.";
+    RecordView recorder(this);
+    recorder.exec();
 }
