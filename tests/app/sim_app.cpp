@@ -9,6 +9,8 @@
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
 // dialog once it stands and quits. "--prefs" opens the preferences from the
 // main window's settings icon (with "--pick").
+// "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
+// then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +28,8 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
@@ -38,6 +42,8 @@ int main(int argc, char** argv)
     bool pick = false;
     bool prefs = false;
     bool recorder = false;
+    bool backupPage = false;
+    QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
     QString form;
@@ -52,6 +58,9 @@ int main(int argc, char** argv)
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
+            restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
@@ -126,6 +135,16 @@ int main(int argc, char** argv)
         DeviceWindow* chooser = windows->chooser.get();
         // After a "--pick", so a device is connected and the recording can be written.
         QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
+    if (backupPage) {
+        MainWindow* window = windows->main.get();
+        QTimer::singleShot(1500, window, [window, restoreFile] {
+            window->menu()->setCurrentRow(window->menu()->count() - 1);
+            if (restoreFile.isEmpty())
+                return;
+            Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
+            window->backupView()->restoreIcon()->click();
+        });
     }
     if (!grabFile.isEmpty()) {
         QTimer::singleShot(grabAfter, &app, [grabFile] {
