@@ -3,6 +3,9 @@
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer).
+// "--form CODE[:MODE]" opens the parameter form of a command (first mode
+// unless given) in its dialog; "--form-shot FILE" saves a picture of that
+// dialog once it stands and quits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -13,6 +16,9 @@
 
 #include "Application.h"
 #include "component/GeneralKeyDialog.h"
+#include "component/FormModule/FormGroup.h"
+#include "component/FormModule/OptionGroupDialog.h"
+#include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
 #include "protocol/J6Platform.h"
@@ -23,7 +29,13 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    QString form;
+    QString formShot;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
+            form = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
+            formShot = QString::fromLocal8Bit(argv[++i]);
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -56,6 +68,29 @@ int main(int argc, char** argv)
         QTimer::singleShot(1000, dialog, [dialog] {
             dialog->show();
             dialog->raise();
+        });
+    }
+    std::unique_ptr<OptionGroupDialog> formDialog;
+    if (!form.isEmpty()) {
+        DocHelper::instance()->init(full.productId);
+        const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
+        const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
+        int mode = 0;
+        if (form.contains(QLatin1Char(':')))
+            mode = form.section(QLatin1Char(':'), 1, 1).toInt();
+        else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
+            mode = found->modes().firstKey();
+        formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
+        OptionGroupDialog* dialog = formDialog.get();
+        QTimer::singleShot(1000, dialog, [dialog, formShot] {
+            dialog->show();
+            dialog->raise();
+            if (formShot.isEmpty())
+                return;
+            QTimer::singleShot(500, dialog, [dialog, formShot] {
+                dialog->grab().save(formShot);
+                QCoreApplication::quit();
+            });
         });
     }
     if (pick) {
