@@ -57,6 +57,7 @@ CustomDialog::CustomDialog(QWidget* parent)
     m_composited = WindowSystem::hasCompositingManager();
     applyFrame(m_composited);
 
+    setWindowTitle(m_titleBar->title());
     resize(sizeHint());
     updateDragArea();
 }
@@ -66,6 +67,8 @@ CustomDialog::~CustomDialog() = default;
 void CustomDialog::setTitle(const QString& title)
 {
     m_titleBar->setTitle(title);
+    // Frameless: the title bar is drawn by us, window lists read this one.
+    setWindowTitle(title);
 }
 
 void CustomDialog::setContentLayout(QLayout* layout)

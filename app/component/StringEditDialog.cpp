@@ -23,13 +23,13 @@ StringEditDialog::StringEditDialog(const QString& text, QWidget* parent)
     m_counter = new QLabel(this);
     m_counter->setProperty("type", QStringLiteral("tip"));
 
+    // A translated tip may be longer than the row: it wraps beside the counter.
+    m_tip->setWordWrap(true);
     auto* tipRow = new QHBoxLayout;
     tipRow->setContentsMargins(4, 0, 4, 0);
-    tipRow->addWidget(m_tip);
+    tipRow->addWidget(m_tip, 1);
     tipRow->addSpacing(16);
-    tipRow->addStretch();
-    tipRow->addSpacing(16);
-    tipRow->addWidget(m_counter);
+    tipRow->addWidget(m_counter, 0, Qt::AlignTop);
 
     ConfirmButtons buttons(this);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -27,13 +27,13 @@ UnlockDialog::UnlockDialog(QWidget* parent)
     m_counter->setProperty("type", QStringLiteral("tip"));
     m_deleteLock = new QCheckBox(Translator::translate(QStringLiteral("同时删除锁")), this);
 
+    // A translated tip may be longer than the row: it wraps beside the counter.
+    m_tip->setWordWrap(true);
     auto* tipRow = new QHBoxLayout;
     tipRow->setContentsMargins(4, 0, 4, 0);
-    tipRow->addWidget(m_tip);
+    tipRow->addWidget(m_tip, 1);
     tipRow->addSpacing(16);
-    tipRow->addStretch();
-    tipRow->addSpacing(16);
-    tipRow->addWidget(m_counter);
+    tipRow->addWidget(m_counter, 0, Qt::AlignTop);
 
     auto* checkRow = new QHBoxLayout;
     checkRow->addStretch();

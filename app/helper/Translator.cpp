@@ -36,6 +36,7 @@ QString Translator::langDirPath()
 
 void Translator::init()
 {
+    m_langKeyRead = false;
     if (initLangs())
         setLang(currentLanguage().key);
 }
@@ -70,6 +71,8 @@ bool Translator::initLangs()
         return false;
     }
     const QJsonArray array = list.toArray();
+    // Read again, the list replaces the one before rather than repeating it.
+    m_languages.clear();
     for (const QJsonValue& entry : array) {
         const QJsonObject object = entry.toObject();
         m_languages.append(Language{object.value(QStringLiteral("title")).toString(),
@@ -121,7 +124,11 @@ QList<Language>& Translator::languages()
 
 Language Translator::currentLanguage()
 {
-    const QString key = QSettings().value(Settings::Lang, Settings::defaultLanguage()).toString();
+    if (!m_langKeyRead) {
+        m_langKey = QSettings().value(Settings::Lang, Settings::defaultLanguage()).toString();
+        m_langKeyRead = true;
+    }
+    const QString& key = m_langKey;
     Language found;
     for (const Language& language : languages()) {
         if (language.key == key)
@@ -140,6 +147,8 @@ bool Translator::setLang(const QString& key)
         listed = listed || language.key == key;
     if (listed && install(langDirPath() + QStringLiteral("/%1.json").arg(key))) {
         QSettings().setValue(Settings::Lang, key);
+        m_langKey = key;
+        m_langKeyRead = true;
         emit languageChanged();
         return true;
     }

@@ -22,6 +22,7 @@ public:
     // The one instance; nullptr once it was destroyed at exit.
     static Translator* instance();
 
+    // Reads the language list and the stored language again, and installs it.
     void init();
     bool initLangs();
     bool checkDir(const QString& path);
@@ -47,4 +48,7 @@ private:
     QList<Language> m_languages;
     QMap<QString, QString> m_dict;
     bool m_emptyWarned = false;
+    // The stored language key, read once: every translated text asks for it.
+    QString m_langKey;
+    bool m_langKeyRead = false;
 };

@@ -49,6 +49,9 @@ public:
     std::array<std::uint8_t, 256> stepLengths{};
     int byteCount = 0;
     int capacity = 0;
+    // End of the bytes the selected slot may still hold from an earlier
+    // script: a shorter write clears up to here.
+    int imageEnd = 0;
 
 private:
     void fillStepLengths();

@@ -155,7 +155,7 @@ std::string search(J6DeviceContext &ctx, unsigned short vendorId, unsigned short
     if (count == 0)
         reply["message"] = J6Message::DeviceNotFound;
     reply["devices"] = count;
-    return styled(reply);
+    return replyText(reply);
 }
 
 } // namespace J6Protocols

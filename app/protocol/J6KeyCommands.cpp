@@ -87,7 +87,7 @@ std::string apiCode(J6DeviceContext &ctx, const Json::Value &request)
 
     if (method == Method::Read) {
         indexedRead(ctx, reply, command, J6Report::Timeout::Default, genericItem);
-        return styled(reply);
+        return replyText(reply);
     }
 
     for (const Json::Value &item : dataOf(request)) {
@@ -106,7 +106,7 @@ std::string apiCode(J6DeviceContext &ctx, const Json::Value &request)
         if (answer == Answer::Accepted)
             reply["data"].append(genericItem(ctx));
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string buttons(J6DeviceContext &ctx, const Json::Value &request)
@@ -115,7 +115,7 @@ std::string buttons(J6DeviceContext &ctx, const Json::Value &request)
     switch (methodOf(request)) {
     case Method::Read:
         indexedRead(ctx, reply, J6Report::Buttons, J6Report::Timeout::Default, buttonItem);
-        return styled(reply);
+        return replyText(reply);
     case Method::Write:
         break;
     case Method::Other:
@@ -138,7 +138,7 @@ std::string buttons(J6DeviceContext &ctx, const Json::Value &request)
         if (answer == Answer::Accepted)
             reply["data"].append(buttonItem(ctx));
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string keyInfo(J6DeviceContext &ctx, const Json::Value &request)
@@ -148,7 +148,7 @@ std::string keyInfo(J6DeviceContext &ctx, const Json::Value &request)
     case Method::Read:
         indexedRead(ctx, reply, J6Report::KeyInfo, J6Report::Timeout::Default,
                     [](const J6DeviceContext &c) { return keyItem(c, true); });
-        return styled(reply);
+        return replyText(reply);
     case Method::Write:
         break;
     case Method::Other:
@@ -178,7 +178,7 @@ std::string keyInfo(J6DeviceContext &ctx, const Json::Value &request)
         if (answer == Answer::Accepted)
             reply["data"].append(keyItem(ctx, false));
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 } // namespace J6Protocols

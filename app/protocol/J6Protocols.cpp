@@ -36,14 +36,14 @@ std::string open(J6DeviceContext &ctx, const std::string &path, int session)
     ctx.open = true;
     Json::Value reply = startReply();
     reply["session"] = session;
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string close(J6DeviceContext &ctx)
 {
     ctx.releaseHandle();
     ctx.open = false;
-    return styled(startReply());
+    return replyText(startReply());
 }
 
 int ping(J6DeviceContext &ctx)
@@ -54,6 +54,11 @@ int ping(J6DeviceContext &ctx)
     ctx.releaseHandle();
     ctx.open = false;
     return -1;
+}
+
+bool stillAnswers(J6DeviceContext &ctx)
+{
+    return ping(ctx) == 0;
 }
 
 void beginReport(J6DeviceContext &ctx, std::uint8_t command, int length)
@@ -131,18 +136,18 @@ std::string failure(const char *message)
 {
     Json::Value reply(Json::objectValue);
     fail(reply, message);
-    return styled(reply);
+    return replyText(reply);
 }
 
-std::string styled(const Json::Value &reply)
+std::string replyText(const Json::Value &reply)
 {
     // Never destroyed: sessions are still closed by singletons at exit.
     static const Json::StreamWriterBuilder* const builder = [] {
         auto* b = new Json::StreamWriterBuilder;
-        (*b)["indentation"] = "   ";
+        (*b)["indentation"] = "";
         return b;
     }();
-    return Json::writeString(*builder, reply) + "\n";
+    return Json::writeString(*builder, reply);
 }
 
 Method methodOf(const Json::Value &request)
@@ -218,6 +223,12 @@ IndexedReadResult indexedRead(J6DeviceContext &ctx, Json::Value &reply, std::uin
         result.endIndex = index;
         if (!exchange(ctx, timeoutMs)) {
             result.end = IndexedReadResult::NoAnswer;
+            // A list cut short must not pass for the whole list.
+            if (index > 0 || !stillAnswers(ctx)) {
+                result.lost = true;
+                reply.removeMember("data");
+                fail(reply, J6Message::ResponseTimeout);
+            }
             return result;
         }
         if (ctx.status() != 0) {

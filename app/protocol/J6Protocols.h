@@ -1,7 +1,7 @@
 #pragma once
 
 // The device protocol: one free function per device command, each working on
-// one session (J6DeviceContext) and answering a JSON reply as styled text.
+// one session (J6DeviceContext) and answering a JSON reply as compact text.
 //
 // How a command handler is built from the helpers below:
 //
@@ -27,7 +27,7 @@
 //       case Method::Other:
 //           return failure(J6Message::UnknownMethod);
 //       }
-//       return styled(reply);
+//       return replyText(reply);
 //   }
 //
 // A single exchange: beginReport(ctx, command, n), set ctx.output[3 .. 2+n],
@@ -106,8 +106,9 @@ std::string inputText(const J6DeviceContext &ctx, int from, int end = static_cas
 
 Json::Value startReply(); // {"status": 0}
 void fail(Json::Value &reply, const char *message); // "status" -1 and "message"
-std::string failure(const char *message); // styled {"message": message, "status": -1}
-std::string styled(const Json::Value &reply);
+std::string failure(const char *message); // {"message": message, "status": -1}
+// Compact: the reply is parsed again at once and never shown as it stands.
+std::string replyText(const Json::Value &reply);
 
 // ---- reading requests without exceptions ----
 
@@ -132,13 +133,21 @@ struct IndexedReadResult {
     int items = 0;    // answers accepted
     int endIndex = 0; // index of the exchange that ended the read (256 for LastIndex)
     End end = NoAnswer;
+    // The device went silent: the read failed and the reply says so.
+    bool lost = false;
 };
+
+// After a read got no answer: true when the device still answers a ping,
+// so the silence was the command's. A silent device's session is closed.
+bool stillAnswers(J6DeviceContext &ctx);
 
 using ItemReader = std::function<Json::Value(const J6DeviceContext &)>;
 
 // Read report (byte 3 = 0, byte 4 = index, N = 2) for index 0 .. 255; one
 // item per accepted answer appended to reply["data"]. Ends at the first
 // exchange without answer or with a non-zero status, and after index 255.
+// A missing answer fails the reply (without "data") once the list has begun,
+// or at index 0 when the device no longer answers a ping either.
 IndexedReadResult indexedRead(J6DeviceContext &ctx, Json::Value &reply, std::uint8_t command,
                               int timeoutMs, const ItemReader &item);
 

@@ -112,7 +112,17 @@ std::string scriptRead(J6DeviceContext &ctx)
         beginReport(ctx, J6Report::ScriptImage, 2);
         ctx.output[3] = static_cast<std::uint8_t>(ctx.byteCount >> 8);
         ctx.output[4] = static_cast<std::uint8_t>(ctx.byteCount & 0xFF);
-        if (!exchange(ctx, J6Report::Timeout::ScriptImage) || ctx.status() != 0)
+        if (!exchange(ctx, J6Report::Timeout::ScriptImage)) {
+            // Bytes so far are not the script: a save would write them back
+            // as if they were.
+            if (ctx.byteCount > 0) {
+                ctx.capacity = 0;
+                ctx.imageEnd = ctx.byteCount;
+                return failure(J6Message::ResponseTimeout);
+            }
+            break;
+        }
+        if (ctx.status() != 0)
             break;
         const int n = std::min(ctx.inputLength(), ImageBytes - ctx.byteCount);
         // An empty answer would ask for the same offset forever.
@@ -120,6 +130,13 @@ std::string scriptRead(J6DeviceContext &ctx)
             break;
         std::copy(ctx.input.begin() + 3, ctx.input.begin() + 3 + n, image.begin() + ctx.byteCount);
         ctx.byteCount += n;
+    }
+    ctx.imageEnd = 0;
+    for (int i = ctx.byteCount; i > 0; --i) {
+        if (image[static_cast<std::size_t>(i - 1)] != 0) {
+            ctx.imageEnd = i;
+            break;
+        }
     }
     if (ctx.byteCount == 0) {
         ctx.capacity = 0;
@@ -152,10 +169,14 @@ std::string scriptRead(J6DeviceContext &ctx)
         data.append(stepItem(step.opcode, number, step.values));
         position += length;
     }
-    for (int pad = position; pad < PaddedImage; ++pad)
-        data.append(stepItem(0, number++, nullptr));
+    // Padding items differ only in their number.
+    Json::Value padding = stepItem(0, 0, nullptr);
+    for (int pad = position; pad < PaddedImage; ++pad) {
+        padding["number"] = number++;
+        data.append(padding);
+    }
     ctx.capacity = ctx.byteCount;
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
@@ -187,9 +208,13 @@ std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
     }
     std::copy(cache.get(), cache.get() + StepCount, ctx.stepCache.begin());
     ctx.byteCount = size;
+    // Zeros over what an older, longer script left, or the next read would
+    // show its tail after the end marker.
+    const int sent = std::max(size, std::min(ctx.imageEnd, ImageBytes));
+    ctx.imageEnd = sent;
 
-    for (int offset = 0; offset < size;) {
-        const int k = std::min(ChunkBytes, size - offset);
+    for (int offset = 0; offset < sent;) {
+        const int k = std::min(ChunkBytes, sent - offset);
         beginReport(ctx, J6Report::ScriptImage, k + 2);
         ctx.output[3] = static_cast<std::uint8_t>(offset >> 8);
         ctx.output[4] = static_cast<std::uint8_t>(offset & 0xFF);
@@ -201,7 +226,8 @@ std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
             return failure(J6Message::WriteLengthExceeds);
         offset += k;
     }
-    return styled(startReply());
+    ctx.imageEnd = size;
+    return replyText(startReply());
 }
 
 } // namespace
@@ -225,7 +251,7 @@ std::string scriptSw(J6DeviceContext &ctx, const Json::Value &request)
     switch (methodOf(request)) {
     case Method::Read:
         indexedRead(ctx, reply, J6Report::ScriptSlots, J6Report::Timeout::ScriptSlots, slotItem);
-        return styled(reply);
+        return replyText(reply);
     case Method::Write:
         break;
     case Method::Other:
@@ -251,7 +277,7 @@ std::string scriptSw(J6DeviceContext &ctx, const Json::Value &request)
         if (answer == Answer::Accepted)
             reply["data"].append(slotItem(ctx));
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string save(J6DeviceContext &ctx)
@@ -266,11 +292,11 @@ std::string save(J6DeviceContext &ctx)
         Json::Value reply(Json::objectValue);
         reply["error_code"] = status;
         fail(reply, J6Message::SaveFailed);
-        return styled(reply);
+        return replyText(reply);
     }
     Json::Value reply = startReply();
     reply["message"] = J6Message::SuccessfullySaved;
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps)

@@ -136,7 +136,7 @@ std::string lockRead()
 {
     Json::Value reply = startReply();
     reply["data"].append(textItem(0, std::string()));
-    return styled(reply);
+    return replyText(reply);
 }
 
 } // namespace
@@ -149,11 +149,11 @@ std::string devName(J6DeviceContext &ctx, const Json::Value &request)
         beginReport(ctx, J6Report::DevName, 1);
         ctx.output[3] = 0;
         if (!exchange(ctx, J6Report::Timeout::Default))
-            return styled(reply);
+            return stillAnswers(ctx) ? replyText(reply) : failure(J6Message::ResponseTimeout);
         if (ctx.status() != 0)
             return failure(J6Message::FunctionNotSupported);
         reply["data"].append(textItem(0, nameOf(ctx)));
-        return styled(reply);
+        return replyText(reply);
     }
     std::string name;
     if (method != Method::Write || !itemText(element(dataOf(request), 0), name))
@@ -178,7 +178,7 @@ std::string devName(J6DeviceContext &ctx, const Json::Value &request)
     if (ctx.status() != 0)
         return failure(J6Message::FunctionNotSupported);
     reply["data"].append(textItem(0, nameOf(ctx)));
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
@@ -190,6 +190,8 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
             indexedRead(ctx, reply, J6Report::OkPassword, J6Report::Timeout::Default, passwordItem);
         // Only the first index tells a device that knows just the single
         // password; a silence later ends the list like any other.
+        if (read.lost)
+            return replyText(reply);
         if (read.endIndex == 0 && read.end != IndexedReadResult::LastIndex) {
             beginReport(ctx, J6Report::SinglePassword, 1);
             ctx.output[3] = 0;
@@ -197,7 +199,7 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
                 return failure(J6Message::FunctionNotSupported);
             reply["data"].append(singlePasswordItem(ctx));
         }
-        return styled(reply);
+        return replyText(reply);
     }
     const Json::Value &items = dataOf(request);
     if (method != Method::Write || !allTexts(items))
@@ -223,7 +225,7 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
         if (answer == Answer::Accepted)
             reply["data"].append(passwordItem(ctx));
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string stringGbk(J6DeviceContext &ctx, const Json::Value &request)
@@ -241,7 +243,7 @@ std::string stringGbk(J6DeviceContext &ctx, const Json::Value &request)
         indexedRead(ctx, reply, command, J6Report::Timeout::Default, [](const J6DeviceContext &c) {
             return textItem(c.input[4], localToUtf8(gbkDecode(c)), c.input[5]);
         });
-        return styled(reply);
+        return replyText(reply);
     case Method::Write:
     case Method::Other:
         break;
@@ -283,7 +285,7 @@ std::string stringGbk(J6DeviceContext &ctx, const Json::Value &request)
         echo["values"] = values;
         reply["data"].append(echo);
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string kbLock(J6DeviceContext &ctx, const Json::Value &request)
@@ -304,7 +306,7 @@ std::string kbLock(J6DeviceContext &ctx, const Json::Value &request)
         // The device cleared its password.
         reply["message"] = "密码已清除";
     }
-    return styled(reply);
+    return replyText(reply);
 }
 
 std::string kbUnlock(J6DeviceContext &ctx, const Json::Value &request)
@@ -322,7 +324,7 @@ std::string kbUnlock(J6DeviceContext &ctx, const Json::Value &request)
     Json::Value reply = startReply();
     reply["data"].append(textItem(0, "******"));
     reply["message"] = "码密正确，请重新打开设定程序";
-    return styled(reply);
+    return replyText(reply);
 }
 
 } // namespace J6Protocols

@@ -148,10 +148,14 @@ void DeviceWindow::onUnlockEntered(const Vexo::DeviceMeta& meta, const QString& 
 {
     m_manager->select(meta);
     VexoDevice* device = m_manager->device();
-    if (!device->connect())
+    if (!device->connect()) {
+        IMessageBox::info(Translator::translate("连接失败，请检查设备"), this);
         return;
-    if (!device->unlock(password)) {
-        IMessageBox::info(Translator::translate("密码错误"), this);
+    }
+    bool refused = false;
+    if (!device->unlock(password, &refused)) {
+        // Only a refusal means the password was wrong.
+        IMessageBox::info(Translator::translate(refused ? "密码错误" : "连接失败，请检查设备"), this);
         return;
     }
     // A lock that could not be removed must not be reported as removed.

@@ -107,6 +107,8 @@ MainWindow::MainWindow(QWidget* parent)
     , m_pages(new QTabWidget(this))
 {
     titleBar()->hide();
+    // The title bar is our own: window lists still need a name.
+    setWindowTitle(QCoreApplication::applicationName());
 
     const QPixmap logo(logoPath());
     auto* logoLabel = new QLabel(this);
@@ -230,6 +232,8 @@ void MainWindow::onNewNameEntered(const QString& text)
 {
     if (m_device->setName(Vexo::Text(text)))
         m_nameLabel->setText(text);
+    else
+        IMessageBox::showError(this);
     m_nameLabel->update();
 }
 

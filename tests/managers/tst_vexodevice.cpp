@@ -2,9 +2,12 @@
 
 #include "helper/manager/KeyManager.h"
 #include "helper/manager/LightManager.h"
+#include "helper/manager/OptByteManager.h"
 #include "helper/manager/PaletteManager.h"
+#include "helper/manager/PasswordManager.h"
 #include "helper/manager/ScriptManager.h"
 #include "helper/manager/SimpleKeyManager.h"
+#include "helper/manager/StringManager.h"
 #include "helper/manager/TouchManager.h"
 
 #include <QSignalSpy>
@@ -21,6 +24,36 @@ sim::Profile withSupport(std::vector<uint8_t> codes)
 {
     sim::Profile profile;
     profile.supportList = std::move(codes);
+    return profile;
+}
+
+template <typename T>
+QString dump(const QList<T>& list)
+{
+    Json::Value array(Json::arrayValue);
+    for (const T& item : list)
+        array.append(item.toJson());
+    return QString::fromStdString(array.toStyledString());
+}
+
+// Everything the initial read put in memory.
+QStringList readState()
+{
+    VexoDevice* d = device();
+    return {d->name().text(), dump(d->keyManager()->list()), dump(d->simpleKeyManager()->list()),
+            dump(d->lightManager()->list()), dump(d->paletteManager()->list()),
+            dump(d->optByteManager()->list()), dump(d->passwordManager()->list()),
+            dump(d->stringManager()->list()), dump(d->touchManager()->list()),
+            dump(d->scriptManager()->scripts()), dump(d->scriptManager()->steps())};
+}
+
+sim::Profile withoutScripts()
+{
+    sim::Profile profile;
+    profile.supportList = sim::fullSupportList();
+    for (uint8_t code : {0xF0, 0xF1})
+        profile.supportList.erase(std::remove(profile.supportList.begin(), profile.supportList.end(), code),
+                                  profile.supportList.end());
     return profile;
 }
 
@@ -147,6 +180,46 @@ private slots:
         QVERIFY(sim::handleProblems().empty());
     }
 
+    // The device gone after k exchanges of the initial read: either the
+    // read fails, or every kind was read whole. Never a list cut short
+    // shown as the device's.
+    void initFailsWhenDeviceGoes_data()
+    {
+        QTest::addColumn<bool>("scripts");
+        QTest::addColumn<int>("k");
+        for (bool scripts : {true, false}) {
+            sim::reset();
+            sim::Device& probe = sim::addFullDevice(scripts ? sim::Profile() : withoutScripts());
+            if (!fixture::connectFirst())
+                QFAIL("no device");
+            probe.clearRecords();
+            device()->init();
+            const int total = int(probe.writes().size());
+            fixture::disconnect();
+            for (int k = 0; k <= total; ++k)
+                QTest::addRow("%s, k=%d", scripts ? "scripts" : "no scripts", k) << scripts << k;
+        }
+    }
+
+    void initFailsWhenDeviceGoes()
+    {
+        QFETCH(bool, scripts);
+        QFETCH(int, k);
+        const sim::Profile profile = scripts ? sim::Profile() : withoutScripts();
+        start(profile);
+        QVERIFY(device()->init());
+        const QStringList whole = readState();
+        fixture::disconnect();
+
+        sim::reset();
+        start(profile);
+        dev->unplugAfter(k);
+        if (device()->init())
+            QCOMPARE(readState(), whole);
+        else
+            QVERIFY(!dev->plugged());
+    }
+
     // Every code is tried; one refusal fails the whole.
     void initReportsRefusedCode()
     {
@@ -266,6 +339,61 @@ private slots:
         dev->clearFaults();
         QVERIFY(device()->save());
         QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
+    }
+
+    // Whatever the old slot held, a save leaves the new steps, the end
+    // marker and zeros: nothing of a longer old script after them.
+    void saveLeavesNothingOfOlderScript_data()
+    {
+        QTest::addColumn<int>("oldSteps");
+        QTest::addColumn<int>("newSteps");
+        QTest::addColumn<bool>("endStep");
+        QTest::newRow("short over long") << 300 << 10 << true;
+        QTest::newRow("short over long, no end step") << 300 << 10 << false;
+        QTest::newRow("long without end step") << 400 << 300 << false;
+        QTest::newRow("empty over long") << 300 << 0 << true;
+        QTest::newRow("longer than the old one") << 10 << 300 << false;
+    }
+
+    void saveLeavesNothingOfOlderScript()
+    {
+        QFETCH(int, oldSteps);
+        QFETCH(int, newSteps);
+        QFETCH(bool, endStep);
+        start();
+        sim::Bytes old(1024, 0);
+        for (int i = 0; i < oldSteps; ++i) {
+            old[size_t(2 * i)] = 0x06;
+            old[size_t(2 * i + 1)] = 0x23;
+        }
+        old[size_t(2 * oldSteps)] = 0xFF;
+        old[size_t(2 * oldSteps + 1)] = 0xFF;
+        dev->working().scriptSlots[0].image = old;
+        QVERIFY(device()->init());
+
+        QList<Vexo::ScriptStep> steps;
+        QByteArray expected;
+        for (int i = 0; i < newSteps; ++i) {
+            steps << Vexo::ScriptStep(i, 0x10, {i % 200 + 1});
+            expected += char(0x10);
+            expected += char(i % 200 + 1);
+        }
+        if (endStep)
+            steps << Vexo::ScriptStep(newSteps, 0, {});
+        if (newSteps > 0)
+            expected += QByteArray::fromHex("ffff");
+        expected += QByteArray(1024 - expected.size(), '\0');
+
+        device()->scriptManager()->setSteps(steps);
+        QVERIFY(device()->save());
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image), expected);
+        // Read back: the steps, the end marker, then only padding.
+        QVERIFY(device()->scriptManager()->toggle(0));
+        const QList<Vexo::ScriptStep> read = device()->scriptManager()->steps();
+        for (int i = 0; i < read.size(); ++i) {
+            const int code = i < newSteps ? 0x10 : (newSteps > 0 && i < newSteps + 2 ? 0xFF : 0);
+            QCOMPARE(read.at(i).code(), code);
+        }
     }
 
     void setName()

@@ -69,14 +69,15 @@ void TestJ6Helper::cleanup()
 }
 
 // Requests before the first connect go to the enumeration context, which
-// holds no device: nothing is sent and nothing breaks, closing included.
+// holds no device: nothing is sent and nothing breaks, closing included. A
+// read there fails: no device answers it.
 void TestJ6Helper::beforeAnyConnect()
 {
     sim::Device &dev = sim::addFullDevice();
     J6Helper *helper = J6Helper::instance();
     QCOMPARE(helper->session(), 0);
     Json::Value reply;
-    QVERIFY(helper->call(reply, ApiRequest::read(ApiType::Light)));
+    QVERIFY(!helper->call(reply, ApiRequest::read(ApiType::Light)));
     QVERIFY(!reply.isMember("data"));
     QCOMPARE(helper->scriptPageBreaks({}), QList<int>({0}));
     helper->close();
@@ -265,8 +266,9 @@ void TestJ6Helper::searchWithoutDevice()
     QVERIFY(list.isEmpty());
 }
 
-// Sessions stay open across connects; only a failed ping during a search
-// gives a session back.
+// A connect closes the session that was current, so switching devices
+// never uses the sessions up; a failed ping during a search gives the
+// current one back too.
 void TestJ6Helper::sessionsAreReused()
 {
     sim::Device &first = sim::addFullDevice();
@@ -278,20 +280,18 @@ void TestJ6Helper::sessionsAreReused()
     QCOMPARE(helper->session(), 1);
     QVERIFY(helper->connect(qpath(second)));
     QCOMPARE(helper->session(), 2);
-    QVERIFY(helper->context(1).isOpen());
+    QVERIFY(!helper->context(1).isOpen());
+    QCOMPARE(sim::liveHandleCount(), 1);
 
-    first.unplug();
+    second.unplug();
     QList<Vexo::DeviceMeta> list;
     QVERIFY(helper->search(list, 0));
     QCOMPARE(list.size(), 1);
-    QVERIFY(!helper->context(1).isOpen());
-    QVERIFY(helper->context(2).isOpen());
-    // The ping on the session still open was answered.
-    QVERIFY(!second.writesOf(0x00).empty());
+    QVERIFY(!helper->context(2).isOpen());
 
-    first.replug();
-    QVERIFY(helper->connect(qpath(first)));
-    QCOMPARE(helper->session(), 1);
+    for (int i = 0; i < 3 * J6Helper::ContextCount; ++i)
+        QVERIFY(helper->connect(qpath(first)));
+    QCOMPARE(sim::liveHandleCount(), 1);
 }
 
 void TestJ6Helper::connectFailureKeepsSession()
@@ -309,13 +309,13 @@ void TestJ6Helper::connectWhenEverySessionIsOpen()
 {
     sim::Device &dev = sim::addFullDevice();
     J6Helper *helper = J6Helper::instance();
-    for (int i = 1; i < J6Helper::ContextCount; ++i) {
-        QVERIFY(helper->connect(qpath(dev)));
-        QCOMPARE(helper->session(), i);
-    }
+    QVERIFY(helper->connect(qpath(dev)));
+    for (int i = 2; i < J6Helper::ContextCount; ++i)
+        J6Protocols::open(helper->context(i), qpath(dev).toStdString(), i);
     const int handles = sim::liveHandleCount();
+    QCOMPARE(handles, J6Helper::ContextCount - 1);
     QVERIFY(!helper->connect(qpath(dev)));
-    QCOMPARE(helper->session(), J6Helper::ContextCount - 1);
+    QCOMPARE(helper->session(), 1);
     QCOMPARE(sim::liveHandleCount(), handles);
     QVERIFY(!helper->context(0).isOpen());
 }

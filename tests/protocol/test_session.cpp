@@ -71,7 +71,7 @@ private slots:
     void openFailureKeepsSession();
     void ping_data();
     void ping();
-    void styledReplies();
+    void compactReplies();
     void methods_data();
     void methods();
     void requestsOfWrongShape();
@@ -176,10 +176,10 @@ void TestSession::ping()
     J6Protocols::close(*ctx);
 }
 
-void TestSession::styledReplies()
+void TestSession::compactReplies()
 {
     QCOMPARE(QString::fromStdString(J6Protocols::failure(J6Message::FunctionNotSupported)),
-             QString("{\n   \"message\" : \"functionNotSupported_mag\",\n   \"status\" : -1\n}\n"));
+             QString("{\"message\":\"functionNotSupported_mag\",\"status\":-1}"));
     // Texts of the device travel as valid JSON.
     const Json::Value back = parseReply(J6Protocols::failure(J6Message::UnknownMethodOrFormat));
     QCOMPARE(QString::fromStdString(back["message"].asString()), QString::fromUtf8("read还是write？或者是数据格式错误？"));
@@ -262,7 +262,7 @@ void TestSession::indexedReadNoAnswer()
     QCOMPARE(result.items, 0);
     QCOMPARE(result.end, J6Protocols::IndexedReadResult::NoAnswer);
     QCOMPARE(result.endIndex, 0);
-    QCOMPARE(QString::fromStdString(J6Protocols::styled(reply)), QString("{\n   \"status\" : 0\n}\n"));
+    QCOMPARE(QString::fromStdString(J6Protocols::replyText(reply)), QString("{\"status\":0}"));
     J6Protocols::close(*ctx);
 }
 

@@ -26,8 +26,10 @@ void TestSessionExit::sessionsCloseWithTheApplication()
         char *argv[] = {name, nullptr};
         QCoreApplication app(argc, argv);
         Vexo::J6Helper *helper = Vexo::J6Helper::instance();
-        QVERIFY(helper->connect(QString::fromStdString(dev.profile().interfaces[1].path)));
-        QVERIFY(helper->connect(QString::fromStdString(dev.profile().interfaces[1].path)));
+        const std::string path = dev.profile().interfaces[1].path;
+        QVERIFY(helper->connect(QString::fromStdString(path)));
+        // A second session besides the current one.
+        J6Protocols::open(helper->context(2), path, 2);
         QCOMPARE(sim::liveHandleCount(), 2);
     }
     QCOMPARE(sim::liveHandleCount(), 0);

@@ -372,8 +372,10 @@ void HelperEndToEndTest::lostInTheMiddleOfAList()
     dev.unplugAfter(3);
     bool ok = false;
     const Json::Value reply = readAll(ApiType::Light, &ok);
-    QVERIFY(ok);
-    QCOMPARE(reply["data"].size(), 3u);
+    // Three lights are not the device's lights.
+    QVERIFY(!ok);
+    QCOMPARE(reply["message"].asString(), std::string("responseTimeout_msg"));
+    QVERIFY(!reply.isMember("data"));
     Json::Value writeReply;
     QVERIFY(!writeItems(ApiType::Light, list({item(0, 1, {1})}), &writeReply));
     QCOMPARE(writeReply["message"].asString(), std::string("responseTimeout_msg"));

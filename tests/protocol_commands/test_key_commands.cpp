@@ -92,10 +92,12 @@ void KeyCommandsTest::genericReadEnds_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("exchanges");
-    QTest::newRow("silence at index 2") << int(sim::Fault::NoAnswer) << 2 << 3;
-    QTest::newRow("refusal at index 2") << int(sim::Fault::Refuse) << 2 << 3;
+    QTest::addColumn<int>("status");
+    // A list cut short by silence is no list: the read fails.
+    QTest::newRow("silence at index 2") << int(sim::Fault::NoAnswer) << 0 << 3 << -1;
+    QTest::newRow("refusal at index 2") << int(sim::Fault::Refuse) << 2 << 3 << 0;
     // A device answering every index stops after index 255.
-    QTest::newRow("endless list") << int(sim::Fault::EndlessList) << 256 << 256;
+    QTest::newRow("endless list") << int(sim::Fault::EndlessList) << 256 << 256 << 0;
 }
 
 void KeyCommandsTest::genericReadEnds()
@@ -103,12 +105,13 @@ void KeyCommandsTest::genericReadEnds()
     QFETCH(int, fault);
     QFETCH(int, items);
     QFETCH(int, exchanges);
+    QFETCH(int, status);
     sim::Device &dev = sim::addFullDevice();
     const auto kind = sim::Fault(fault);
     dev.addFault({0x0A, kind, kind == sim::Fault::EndlessList ? 0 : 2, -1, 3});
     Session s(dev);
     const Json::Value reply = parse(J6Protocols::apiCode(s.ctx, request("read", 10, {}, "api_code")));
-    QCOMPARE(reply["status"].asInt(), 0);
+    QCOMPARE(reply["status"].asInt(), status);
     QCOMPARE(int(reply["data"].size()), items);
     QCOMPARE(int(dev.writesOf(0x0A).size()), exchanges);
     if (kind == sim::Fault::EndlessList)

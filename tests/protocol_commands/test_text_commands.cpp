@@ -217,8 +217,9 @@ void TextCommandsTest::passwordReadFallsBack_data()
     QTest::newRow("legacy device") << true << -1 << 0 << 1 << true << 0;
     // A device that knows neither command.
     QTest::newRow("index 0 silent") << false << int(sim::Fault::NoAnswer) << 0 << 0 << true << -1;
-    // Only the first index tells an older device; later ends are the list's end.
-    QTest::newRow("index 2 silent") << false << int(sim::Fault::NoAnswer) << 2 << 2 << false << 0;
+    // Only the first index tells an older device; silence later cuts the
+    // list short, which fails the read.
+    QTest::newRow("index 2 silent") << false << int(sim::Fault::NoAnswer) << 2 << 0 << false << -1;
     QTest::newRow("index 2 refused") << false << int(sim::Fault::Refuse) << 2 << 2 << false << 0;
 }
 
@@ -238,7 +239,7 @@ void TextCommandsTest::passwordReadFallsBack()
     const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("read", 11)));
     QCOMPARE(reply["status"].asInt(), status);
     if (status != 0)
-        QCOMPARE(reply["message"].asString(), std::string("functionNotSupported_mag"));
+        QCOMPARE(reply["message"].asString(), std::string(fallback ? "functionNotSupported_mag" : "responseTimeout_msg"));
     QCOMPARE(int(reply["data"].size()), items);
     QCOMPARE(dev.writesOf(0x09).size(), size_t(fallback ? 1 : 0));
     if (fallback && status == 0) {

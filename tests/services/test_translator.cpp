@@ -176,10 +176,26 @@ private slots:
 
     void sourceLanguageShowsSource()
     {
-        // The dictionary of "en" stays installed; the setting alone decides.
-        QSettings().setValue(Settings::Lang, QStringLiteral("zh"));
+        // A dictionary of "zh" is never used: the language alone decides.
+        writeFile(lang + QStringLiteral("/zh.json"), "{\"dict\": {\"按键\": \"Zh\"}}");
+        QVERIFY(Translator::instance()->setLang(QStringLiteral("zh")));
         QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("按键"));
+        QVERIFY(Translator::instance()->setLang(QStringLiteral("en")));
+        QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("Key"));
+        writeFile(lang + QStringLiteral("/zh.json"), "{\"dict\": {}}");
+    }
+
+    // The language is kept in memory: the settings store is read at start-up
+    // and written by setLang, not read again for every text.
+    void languageReadOnceAtStart()
+    {
+        QSettings().setValue(Settings::Lang, QStringLiteral("zh"));
+        QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("Key"));
+        Translator::instance()->init();
+        QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("按键"));
+        QCOMPARE(Translator::instance()->languages().size(), 6);
         QSettings().setValue(Settings::Lang, QStringLiteral("en"));
+        Translator::instance()->init();
         QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("Key"));
     }
 
@@ -234,9 +250,12 @@ private slots:
 
         // A key put into the settings by hand is not used either.
         QSettings().setValue(Settings::Lang, key);
+        Translator::instance()->init();
         QCOMPARE(Translator::instance()->currentLanguage().key, QString());
         QVERIFY(!Translator::instance()->setLang(Translator::instance()->currentLanguage().key));
+        QCOMPARE(Translator::translate(QStringLiteral("按键")), QStringLiteral("Key"));
         QSettings().setValue(Settings::Lang, QStringLiteral("en"));
+        Translator::instance()->init();
     }
 
     void switchLanguage()

@@ -10,6 +10,8 @@
 #include "helper/manager/VexoDevice.h"
 #include "view/DeviceWindow.h"
 
+#include <functional>
+
 using namespace viewtest;
 
 namespace {
@@ -40,10 +42,13 @@ DeviceItem* row(DeviceWindow& w, int i)
 
 // Unlocks row `index` of a new chooser with the password and flag given;
 // returns the texts of the boxes shown.
-QStringList unlockRow(int index, const QString& password, bool removeLock)
+QStringList unlockRow(int index, const QString& password, bool removeLock,
+                      const std::function<void()>& afterSearch = {})
 {
     DeviceWindow chooser;
     chooser.show();
+    if (afterSearch)
+        afterSearch();
     QStringList shown;
     auto* box = new QString;
     whenModal("UnlockDialog", [password, removeLock, box](QWidget* w) {
@@ -163,17 +168,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("unlocked");
         QTest::addColumn<bool>("lockCleared");
+        QTest::addColumn<bool>("unplugged");
         const QString done = QStringLiteral("解锁成功，请重启程序");
         const QString wrong = QStringLiteral("密码错误");
         const QString error = QStringLiteral("发生错误，你可以打开设置中的调试并重新尝试");
-        QTest::newRow("right password") << "secret1" << false << -1 << -1 << done << true << false;
-        QTest::newRow("right password, remove lock") << "secret1" << true << -1 << -1 << done << true << true;
-        QTest::newRow("wrong password") << "nope123" << false << -1 << -1 << wrong << false << false;
-        // A missing answer is no success.
-        QTest::newRow("unlock unanswered") << "secret1" << true << int(sim::Fault::NoAnswer) << -1 << wrong
-                                           << false << false;
+        const QString gone = QStringLiteral("连接失败，请检查设备");
+        QTest::newRow("right password") << "secret1" << false << -1 << -1 << done << true << false << false;
+        QTest::newRow("right password, remove lock") << "secret1" << true << -1 << -1 << done << true << true
+                                                     << false;
+        QTest::newRow("wrong password") << "nope123" << false << -1 << -1 << wrong << false << false << false;
+        // A missing answer is no success, and no wrong password either.
+        QTest::newRow("unlock unanswered") << "secret1" << true << int(sim::Fault::NoAnswer) << -1 << gone
+                                           << false << false << false;
         QTest::newRow("lock removal unanswered")
-            << "secret1" << true << -1 << int(sim::Fault::NoAnswer) << error << true << false;
+            << "secret1" << true << -1 << int(sim::Fault::NoAnswer) << error << true << false << false;
+        QTest::newRow("device gone before the unlock") << "secret1" << false << -1 << -1 << gone << false
+                                                       << false << true;
     }
 
     void unlock()
@@ -185,6 +195,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, unlocked);
         QFETCH(bool, lockCleared);
+        QFETCH(bool, unplugged);
         addPad(L"Pad One");
         sim::Device& dev = addLockedPad("secret1");
         if (unlockFault >= 0)
@@ -192,12 +203,15 @@ private slots:
         if (lockFault >= 0)
             dev.addFault({0xF8, sim::Fault(lockFault)});
 
-        const QStringList shown = unlockRow(1, password, removeLock);
+        const QStringList shown = unlockRow(1, password, removeLock, [&dev, unplugged] {
+            if (unplugged)
+                dev.unplug();
+        });
         QCOMPARE(shown.value(0), Translator::translate(message));
         QCOMPARE(shown.size(), 1); // the chooser stays open either way
         // The simulated firmware acts on an unanswered report; only the
         // device's state after a confirmed exchange is ours to check.
-        if (unlockFault < 0 && lockFault < 0) {
+        if (unlockFault < 0 && lockFault < 0 && !unplugged) {
             QCOMPARE(!dev.locked(), unlocked);
             QCOMPARE(dev.persisted().lockPassword.empty(), lockCleared);
         }
@@ -210,6 +224,35 @@ private slots:
             QVERIFY(!dev.writesOf(0x04).empty());
         }
         QVERIFY(dev.violations().empty());
+    }
+
+    // Sessions are not used up: each unlock attempt and each choice of a
+    // device leaves only the session in use open.
+    void repeatedUseKeepsOneSession_data()
+    {
+        QTest::addColumn<bool>("unlocking");
+        QTest::newRow("unlock attempts") << true;
+        QTest::newRow("device choices") << false;
+    }
+
+    void repeatedUseKeepsOneSession()
+    {
+        QFETCH(bool, unlocking);
+        addPad(L"Pad One");
+        addLockedPad("secret1");
+        for (int i = 0; i < 60; ++i) {
+            if (unlocking) {
+                QCOMPARE(unlockRow(1, QStringLiteral("nope123"), false).value(0),
+                         Translator::translate("密码错误"));
+            } else {
+                DeviceWindow chooser;
+                QSignalSpy ok(&chooser, &DeviceWindow::ok);
+                row(chooser, 0)->arrowIcon()->click();
+                QCOMPARE(ok.count(), 1);
+            }
+            QCOMPARE(sim::liveHandleCount(), 1);
+        }
+        QVERIFY(sim::handleProblems().empty());
     }
 };
 

@@ -252,6 +252,64 @@ private slots:
         QVERIFY(!dialog.extraButtons().value(extra)->isChecked());
     }
 
+    // Clicking the menu's second entry shows the page of further keys, and
+    // the first brings the keyboard back.
+    void pickerMenuSwitchesPages()
+    {
+        GeneralKeyDialog dialog(0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* menu = dialog.findChild<QListWidget*>(QStringLiteral("menu"));
+        QVERIFY(menu);
+        QWidget* firstExtra = dialog.extraButtons().value(Vexo::extraKeyNames().front().hidUsage);
+        QVERIFY(dialog.keyboard()->isVisible());
+        QVERIFY(!firstExtra->isVisible());
+
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(1)).center());
+        QVERIFY(!dialog.keyboard()->isVisible());
+        QVERIFY(firstExtra->isVisible());
+
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(0)).center());
+        QVERIFY(dialog.keyboard()->isVisible());
+        QVERIFY(!firstExtra->isVisible());
+    }
+
+    // A knob is drawn as two halves of one disc, each half clickable as its
+    // own key: the left half on its right edge, the right half on its left.
+    void knobHalvesDrawnAndClicked()
+    {
+        VirtualKeyboard board;
+        board.setSize(QSize(200, 120));
+        auto* left = new KnobLeftVkey(&board);
+        auto* right = new KnobRightVkey(&board);
+        left->setSize(QSize(50, 100));
+        right->setSize(QSize(50, 100));
+        board.addKey(left, QPoint(50, 10), 1);
+        board.addKey(right, QPoint(100, 10), 2);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+
+        const QColor colour = left->currentColor();
+        const QImage l = left->grab().toImage();
+        const QImage r = right->grab().toImage();
+        const qreal dpr = l.devicePixelRatio();
+        auto at = [dpr](const QImage& image, int x, int y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
+        // Inside each half of the disc, near the shared centre line (over
+        // the plate, so only the colour and not its alpha is the key's).
+        QCOMPARE(at(l, 45, 50).rgb(), colour.rgb());
+        QCOMPARE(at(r, 4, 50).rgb(), colour.rgb());
+        // Outside the disc: the corners away from the centre line.
+        QVERIFY(at(l, 1, 98) != at(l, 45, 50));
+        QVERIFY(at(r, 48, 98) != at(r, 4, 50));
+
+        QSignalSpy actived(&board, &VirtualKeyboard::actived);
+        QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(40, 50));
+        QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(10, 50));
+        QCOMPARE(actived.count(), 2);
+        QCOMPARE(actived.at(0).at(0).toInt(), 1);
+        QCOMPARE(actived.at(1).at(0).toInt(), 2);
+    }
+
     void ampersandShowsOnce()
     {
         const int usage = firstExtraWithAmpersand();

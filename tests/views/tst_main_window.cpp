@@ -160,11 +160,17 @@ private slots:
         QCOMPARE(window.nameLabel()->text(), QStringLiteral("Renamed Pad"));
         QCOMPARE(nameOf(dev), QStringLiteral("Renamed Pad"));
 
-        // A failed rename keeps the label.
-        dev.addFault({0x08, sim::Fault::NoAnswer});
-        window.onNewNameEntered(QStringLiteral("Other"));
-        QCOMPARE(window.nameLabel()->text(), QStringLiteral("Renamed Pad"));
-        dev.clearFaults();
+        // A failed rename keeps the label and says so.
+        for (sim::Fault fault : {sim::Fault::NoAnswer, sim::Fault::Refuse}) {
+            dev.addFault({0x08, fault});
+            QString box;
+            answerBox(&box);
+            window.onNewNameEntered(QStringLiteral("Other"));
+            QCOMPARE(box, Translator::translate("发生错误，你可以打开设置中的调试并重新尝试"));
+            QCOMPARE(window.nameLabel()->text(), QStringLiteral("Renamed Pad"));
+            QCOMPARE(nameOf(dev), QStringLiteral("Renamed Pad"));
+            dev.clearFaults();
+        }
     }
 
     void lockPassword_data()

@@ -14,6 +14,21 @@ const int ResetSteps = 8;
 // functions and keep their names however many slots there are.
 const int FirstScriptMode = 64;
 const int LastScriptMode = 127;
+
+// The device runs a slot up to its first opcode-0 step, and the session
+// serialises its step cache up to one: a list without it would carry on into
+// whatever an older, longer script left there.
+QList<Vexo::ScriptStep> withEndStep(QList<Vexo::ScriptStep> steps)
+{
+    int next = 0;
+    for (const Vexo::ScriptStep& step : steps) {
+        if (step.code() == 0)
+            return steps;
+        next = qMax(next, step.number() + 1);
+    }
+    steps.append(Vexo::ScriptStep(next, 0, {}));
+    return steps;
+}
 }
 
 ScriptManager::ScriptManager(QObject* parent)
@@ -100,7 +115,7 @@ bool ScriptManager::writeCurrentSteps()
         qInfo() << "Steps of script" << currentId() << "were not read; not writing them back.";
         return true;
     }
-    return helper->setList(ApiRequest::write(apiType2), m_scripts.at(m_current).steps());
+    return helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
 }
 
 ScriptManager::Switch ScriptManager::switchTo(int id)
@@ -264,7 +279,7 @@ bool ScriptManager::writeSteps()
         qInfo() << "No steps to write: the current script was not read.";
         return false;
     }
-    return helper->setList(ApiRequest::write(apiType2), m_scripts.at(m_current).steps());
+    return helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
 }
 
 void ScriptManager::rename(const QString& name)

@@ -215,11 +215,19 @@ bool VexoDevice::lock(const QString& password)
     return helper->setItem(ApiRequest::write(int(ApiType::KbLock)), Vexo::Text(password));
 }
 
-bool VexoDevice::unlock(const QString& password)
+bool VexoDevice::unlock(const QString& password, bool* refused)
 {
-    const bool ok = helper->setItem(ApiRequest::write(int(ApiType::KbUnlock)), Vexo::Text(password));
+    Json::Value query(Json::objectValue);
+    query["data"].append(Vexo::Text(password).toJson());
+    Json::Value reply;
+    const bool ok = helper->call(query, reply, ApiRequest::write(int(ApiType::KbUnlock)));
     if (ok)
         helper->save();
+    if (refused) {
+        std::string message;
+        J6Protocols::textOf(Vexo::member(reply, "message"), message);
+        *refused = !ok && message != J6Message::ResponseTimeout;
+    }
     return ok;
 }
 

@@ -36,7 +36,9 @@ public:
     Vexo::Text name() const { return m_name; }
     bool setName(const Vexo::Text& text);
     bool lock(const QString& password);
-    bool unlock(const QString& password);
+    // refused, when given, tells a password the device turned down from a
+    // device that did not answer.
+    bool unlock(const QString& password, bool* refused = nullptr);
     bool clearLock();
     bool save();
 

@@ -92,8 +92,13 @@ bool J6Helper::connect(const QString &path)
     Json::Value reply;
     if (!parseReply(text, reply).first)
         return false;
+    const int previous = m_session;
     const int session = J6Protocols::intOf(J6Protocols::member(reply, "session"), index);
     m_session = session > 0 && session < ContextCount ? session : index;
+    // Only the current session is ever used: one left open at every device
+    // switch or unlock attempt would use the sessions up.
+    if (previous > 0 && previous != m_session && context(previous).isOpen())
+        J6Protocols::close(context(previous));
     return true;
 }
 

@@ -29,7 +29,8 @@ public:
 
     // Appends the devices in application mode found for the ids (0 = any).
     bool search(QList<DeviceMeta> &list, unsigned short vendorId, unsigned short productId = 0);
-    // Opens a session on the device at path and makes it current.
+    // Opens a session on the device at path and makes it current; the
+    // session current before is closed.
     bool connect(const QString &path);
     // Runs one request on the current session; reply is empty when no
     // handler serves the request's "cmd_code".

@@ -10,7 +10,8 @@ namespace Vexo {
 
 bool asJsonCpp(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
+    // Every device reply comes through here: the settings are built once.
+    static const Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     bool ok = false;
