@@ -4,8 +4,8 @@
 // reached only from a key editor; "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer).
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
-// unless given) in its dialog; "--form-shot FILE" saves a picture of that
-// dialog once it stands and quits.
+// unless given) in its dialog, "--step-search" the batch step search;
+// "--form-shot FILE" saves a picture of that dialog once it stands and quits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -21,6 +21,7 @@
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
+#include "view/SearchStepDialog.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     bool pick = false;
     QString form;
     QString formShot;
+    bool stepSearch = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
     }
 
     sim::reset();
@@ -70,18 +73,22 @@ int main(int argc, char** argv)
             dialog->raise();
         });
     }
-    std::unique_ptr<OptionGroupDialog> formDialog;
-    if (!form.isEmpty()) {
+    std::unique_ptr<CustomDialog> formDialog;
+    if (!form.isEmpty() || stepSearch) {
         DocHelper::instance()->init(full.productId);
-        const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
-        const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
-        int mode = 0;
-        if (form.contains(QLatin1Char(':')))
-            mode = form.section(QLatin1Char(':'), 1, 1).toInt();
-        else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
-            mode = found->modes().firstKey();
-        formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
-        OptionGroupDialog* dialog = formDialog.get();
+        if (stepSearch) {
+            formDialog = std::make_unique<SearchStepDialog>();
+        } else {
+            const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
+            const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
+            int mode = 0;
+            if (form.contains(QLatin1Char(':')))
+                mode = form.section(QLatin1Char(':'), 1, 1).toInt();
+            else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
+                mode = found->modes().firstKey();
+            formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
+        }
+        CustomDialog* dialog = formDialog.get();
         QTimer::singleShot(1000, dialog, [dialog, formShot] {
             dialog->show();
             dialog->raise();
