@@ -2,15 +2,20 @@
 // every kind of data and, with "--locked", also a locked one (password
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
-// click on its arrow would (for screenshots without a pointer).
+// click on its arrow would (for screenshots without a pointer). "--recorder"
+// opens the recorder from the chooser's menu; "--grab FILE" saves the screen
+// into FILE after "--grab-after MS" (3000 by default).
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog, "--step-search" the batch step search;
 // "--form-shot FILE" saves a picture of that dialog once it stands and quits.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +35,9 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool recorder = false;
+    QString grabFile;
+    int grabAfter = 3000;
     QString form;
     QString formShot;
     bool stepSearch = false;
@@ -42,6 +50,11 @@ int main(int argc, char** argv)
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
+        recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
+            grabFile = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
+            grabAfter = std::atoi(argv[++i]);
     }
 
     sim::reset();
@@ -106,6 +119,16 @@ int main(int argc, char** argv)
             QListWidget* list = chooser->deviceList();
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
+        });
+    }
+    if (recorder) {
+        DeviceWindow* chooser = windows->chooser.get();
+        // After a "--pick", so a device is connected and the recording can be written.
+        QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
+    if (!grabFile.isEmpty()) {
+        QTimer::singleShot(grabAfter, &app, [grabFile] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
         });
     }
     return app.exec();
