@@ -8,6 +8,8 @@
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog, "--step-search" the batch step search;
 // "--form-shot FILE" saves a picture of that dialog once it stands and quits.
+// "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
+// then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,8 +27,11 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/SearchStepDialog.h"
+#include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -36,6 +41,8 @@ int main(int argc, char** argv)
     bool picker = false;
     bool pick = false;
     bool recorder = false;
+    bool backupPage = false;
+    QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
     QString form;
@@ -51,6 +58,9 @@ int main(int argc, char** argv)
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
+            restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
@@ -125,6 +135,16 @@ int main(int argc, char** argv)
         DeviceWindow* chooser = windows->chooser.get();
         // After a "--pick", so a device is connected and the recording can be written.
         QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
+    if (backupPage) {
+        MainWindow* window = windows->main.get();
+        QTimer::singleShot(1500, window, [window, restoreFile] {
+            window->menu()->setCurrentRow(window->menu()->count() - 1);
+            if (restoreFile.isEmpty())
+                return;
+            Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
+            window->backupView()->restoreIcon()->click();
+        });
     }
     if (!grabFile.isEmpty()) {
         QTimer::singleShot(grabAfter, &app, [grabFile] {
