@@ -6,9 +6,10 @@
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
 // into FILE after "--grab-after MS" (3000 by default).
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
-// unless given) in its dialog; "--form-shot FILE" saves a picture of that
-// dialog once it stands and quits. "--prefs" opens the preferences from the
-// main window's settings icon (with "--pick").
+// unless given) in its dialog, "--step-search" the batch step search;
+// "--form-shot FILE" saves a picture of that dialog once it stands and quits.
+// "--prefs" opens the preferences from the main window's settings icon (with
+// "--pick").
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "helper/utils/Utils.h"
 #include "view/BackupView.h"
 #include "view/DeviceWindow.h"
+#include "view/SearchStepDialog.h"
 #include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     int grabAfter = 3000;
     QString form;
     QString formShot;
+    bool stepSearch = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
         prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
         backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
@@ -96,18 +100,22 @@ int main(int argc, char** argv)
             dialog->raise();
         });
     }
-    std::unique_ptr<OptionGroupDialog> formDialog;
-    if (!form.isEmpty()) {
+    std::unique_ptr<CustomDialog> formDialog;
+    if (!form.isEmpty() || stepSearch) {
         DocHelper::instance()->init(full.productId);
-        const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
-        const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
-        int mode = 0;
-        if (form.contains(QLatin1Char(':')))
-            mode = form.section(QLatin1Char(':'), 1, 1).toInt();
-        else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
-            mode = found->modes().firstKey();
-        formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
-        OptionGroupDialog* dialog = formDialog.get();
+        if (stepSearch) {
+            formDialog = std::make_unique<SearchStepDialog>();
+        } else {
+            const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
+            const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
+            int mode = 0;
+            if (form.contains(QLatin1Char(':')))
+                mode = form.section(QLatin1Char(':'), 1, 1).toInt();
+            else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
+                mode = found->modes().firstKey();
+            formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
+        }
+        CustomDialog* dialog = formDialog.get();
         QTimer::singleShot(1000, dialog, [dialog, formShot] {
             dialog->show();
             dialog->raise();
