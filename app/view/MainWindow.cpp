@@ -11,6 +11,7 @@
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/DeviceWindow.h"
+#include "view/ScriptView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +50,9 @@ struct PageEntry {
 // page, so menu row i always shows page i.
 const QList<PageEntry>& pageTable()
 {
-    static const QList<PageEntry> table = {};
+    static const QList<PageEntry> table = {
+        {240, "脚本", [] { return new ScriptView; }},
+    };
     return table;
 }
 

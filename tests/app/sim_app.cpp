@@ -8,11 +8,15 @@
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
 // dialog once it stands and quits.
+// "--page LABEL" shows the main window's page of that menu text (as the
+// source text, "脚本"); "--step-editor" also opens the script page's step
+// editor on its first step.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -25,7 +29,10 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/Translator.h"
 #include "view/DeviceWindow.h"
+#include "view/MainWindow.h"
+#include "view/ScriptView.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -39,11 +46,16 @@ int main(int argc, char** argv)
     int grabAfter = 3000;
     QString form;
     QString formShot;
+    QString page;
+    bool stepEditor = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
             formShot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = QString::fromUtf8(argv[++i]);
+        stepEditor = stepEditor || std::strcmp(argv[i], "--step-editor") == 0;
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -112,6 +124,23 @@ int main(int argc, char** argv)
             QListWidget* list = chooser->deviceList();
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
+        });
+    }
+    if (!page.isEmpty()) {
+        MainWindow* main = windows->main.get();
+        QTimer::singleShot(2500, main, [main, page, stepEditor] {
+            const QList<QListWidgetItem*> found = main->menu()->findItems(Translator::translate(page), Qt::MatchExactly);
+            if (!found.isEmpty())
+                main->menu()->setCurrentItem(found.first());
+            auto* scripts = main->findChild<ScriptView*>();
+            ScriptStep* first = scripts ? scripts->row(0) : nullptr;
+            if (!stepEditor || !first)
+                return;
+            const QPoint at(5, 5);
+            QMouseEvent press(QEvent::MouseButtonPress, at, first->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QMouseEvent release(QEvent::MouseButtonRelease, at, first->mapToGlobal(at), Qt::LeftButton, {}, {});
+            QCoreApplication::sendEvent(first, &press);
+            QCoreApplication::sendEvent(first, &release);
         });
     }
     if (recorder) {
