@@ -11,6 +11,8 @@
 // "--page LABEL" shows the main window's page of that menu text (as the
 // source text, "脚本"); "--step-editor" also opens the script page's step
 // editor on its first step.
+// "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
+// then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,6 +32,8 @@
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
 #include "helper/Translator.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
 #include "view/ScriptView.h"
@@ -42,6 +46,8 @@ int main(int argc, char** argv)
     bool picker = false;
     bool pick = false;
     bool recorder = false;
+    bool backupPage = false;
+    QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
     QString form;
@@ -60,6 +66,9 @@ int main(int argc, char** argv)
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
+            restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
@@ -147,6 +156,16 @@ int main(int argc, char** argv)
         DeviceWindow* chooser = windows->chooser.get();
         // After a "--pick", so a device is connected and the recording can be written.
         QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
+    if (backupPage) {
+        MainWindow* window = windows->main.get();
+        QTimer::singleShot(1500, window, [window, restoreFile] {
+            window->menu()->setCurrentRow(window->menu()->count() - 1);
+            if (restoreFile.isEmpty())
+                return;
+            Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
+            window->backupView()->restoreIcon()->click();
+        });
     }
     if (!grabFile.isEmpty()) {
         QTimer::singleShot(grabAfter, &app, [grabFile] {
