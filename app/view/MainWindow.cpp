@@ -14,6 +14,7 @@
 #include "view/AppOptionsDialog.h"
 #include "view/BackupView.h"
 #include "view/DeviceWindow.h"
+#include "view/ScriptView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -54,7 +55,9 @@ struct PageEntry {
 // page, so menu row i always shows page i.
 const QList<PageEntry>& pageTable()
 {
-    static const QList<PageEntry> table = {};
+    static const QList<PageEntry> table = {
+        {240, "脚本", [] { return new ScriptView; }},
+    };
     return table;
 }
 

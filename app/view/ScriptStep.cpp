@@ -82,13 +82,14 @@ void ScriptStep::rerender(const Vexo::ScriptStep& step)
     m_layout->addWidget(mode);
     m_layout->addSpacing(8);
 
-    const QMap<int, ModeDoc>& modes = doc->getCmdDoc(ScriptCmd).modes();
-    const auto found = modes.constFind(step.code());
-    if (found == modes.constEnd()) {
+    // A model whose descriptor has no script command names no modes at all.
+    const auto cmd = doc->mainDoc().cmds().constFind(ScriptCmd);
+    const bool known = cmd != doc->mainDoc().cmds().constEnd() && cmd->modes().contains(step.code());
+    if (!known) {
         qInfo() << "Not found mode code: " << step.code();
         return;
     }
-    const QStringList& names = found->values();
+    const QStringList names = cmd->modes().value(step.code()).values();
     for (int i = 0; i < names.size();) {
         FormControlValue value(names.at(i));
         value.setValues(step.values(), i);

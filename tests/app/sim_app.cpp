@@ -10,6 +10,9 @@
 // "--form-shot FILE" saves a picture of that dialog once it stands and quits.
 // "--prefs" opens the preferences from the main window's settings icon (with
 // "--pick").
+// "--page LABEL" shows the main window's page of that menu text (as the
+// source text, "脚本"); "--step-editor" also opens the script page's step
+// editor on its first step.
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -29,11 +33,13 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/Translator.h"
 #include "helper/utils/Utils.h"
 #include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/SearchStepDialog.h"
 #include "view/MainWindow.h"
+#include "view/ScriptView.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -51,11 +57,16 @@ int main(int argc, char** argv)
     QString form;
     QString formShot;
     bool stepSearch = false;
+    QString page;
+    bool stepEditor = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
             formShot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = QString::fromUtf8(argv[++i]);
+        stepEditor = stepEditor || std::strcmp(argv[i], "--step-editor") == 0;
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -133,6 +144,23 @@ int main(int argc, char** argv)
             QListWidget* list = chooser->deviceList();
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
+        });
+    }
+    if (!page.isEmpty()) {
+        MainWindow* main = windows->main.get();
+        QTimer::singleShot(2500, main, [main, page, stepEditor] {
+            const QList<QListWidgetItem*> found = main->menu()->findItems(Translator::translate(page), Qt::MatchExactly);
+            if (!found.isEmpty())
+                main->menu()->setCurrentItem(found.first());
+            auto* scripts = main->findChild<ScriptView*>();
+            ScriptStep* first = scripts ? scripts->row(0) : nullptr;
+            if (!stepEditor || !first)
+                return;
+            const QPoint at(5, 5);
+            QMouseEvent press(QEvent::MouseButtonPress, at, first->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QMouseEvent release(QEvent::MouseButtonRelease, at, first->mapToGlobal(at), Qt::LeftButton, {}, {});
+            QCoreApplication::sendEvent(first, &press);
+            QCoreApplication::sendEvent(first, &release);
         });
     }
     if (prefs) {

@@ -1,0 +1,635 @@
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSpinBox>
+
+#include "ViewTestUtil.h"
+#include "managers/DeviceFixture.h"
+#include "component/FormModule/FormGroup.h"
+#include "component/Paginator.h"
+#include "component/RangeDialog.h"
+#include "component/StringEditDialog.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/utils/Utils.h"
+#include "view/ScriptStepEditDialog.h"
+#include "view/RecordView.h"
+#include "view/ScriptView.h"
+#include "view/SelectScriptDialog.h"
+#include "view/TextareaDialog.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using namespace viewtest;
+
+namespace {
+
+ScriptManager* scripts()
+{
+    return VexoDevice::instance()->scriptManager();
+}
+
+// Steps numbered 0..count-1: pauses of 10 + i.
+QList<Vexo::ScriptStep> pauses(int count)
+{
+    QList<Vexo::ScriptStep> steps;
+    for (int i = 0; i < count; ++i)
+        steps << Vexo::ScriptStep(i, 6, {10 + i, 0, 0, 0});
+    return steps;
+}
+
+QAction* menuAction(ScriptView& view, const QString& source)
+{
+    const QString text = Translator::translate(source);
+    for (QAction* menu : view.menuBar()->actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+// Answers the next range dialog with min..max after checking what it offers.
+void answerRange(int min, int max, int* offeredMin = nullptr, int* offeredMax = nullptr)
+{
+    whenModal("RangeDialog", [=](QWidget* w) {
+        auto* dialog = static_cast<RangeDialog*>(w);
+        if (offeredMin)
+            *offeredMin = dialog->minimumBox()->minimum();
+        if (offeredMax)
+            *offeredMax = dialog->maximumBox()->maximum();
+        dialog->minimumBox()->setValue(min);
+        dialog->maximumBox()->setValue(max);
+        clickOk(dialog);
+    });
+}
+
+QComboBox* modeCombo(ScriptStepEditDialog* editor)
+{
+    return editor->form()->findChild<QComboBox*>();
+}
+
+void chooseMode(ScriptStepEditDialog* editor, int code)
+{
+    QComboBox* combo = modeCombo(editor);
+    combo->setCurrentIndex(combo->findData(code));
+}
+
+// Ticks the chooser's rows at these positions and confirms; keeps what the
+// chooser asked for and whether it let the user confirm too early.
+void answerChooser(const QList<int>& positions, int* required = nullptr, bool* early = nullptr)
+{
+    whenModal("SelectScriptDialog", [=](QWidget* w) {
+        auto* dialog = static_cast<SelectScriptDialog*>(w);
+        if (required)
+            *required = dialog->requiredCount();
+        for (int i = 0; i < positions.size(); ++i) {
+            if (early && i + 1 < dialog->requiredCount() && dialog->okButton()->isEnabled())
+                *early = true;
+            dialog->row(positions.at(i))->toggle();
+        }
+        clickOk(dialog);
+    });
+}
+
+void answerText(const QString& text)
+{
+    whenModal("TextareaDialog", [text](QWidget* w) {
+        static_cast<TextareaDialog*>(w)->textEdit()->setPlainText(text);
+        clickOk(w);
+    });
+}
+
+QString stepsText(const QList<Vexo::ScriptStep>& steps)
+{
+    QStringList parts;
+    for (const Vexo::ScriptStep& step : steps) {
+        QStringList values;
+        for (int v : step.values())
+            values << QString::number(v);
+        parts << QString("%1[%2]").arg(step.code()).arg(values.join(','));
+    }
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestScriptView : public QObject
+{
+    Q_OBJECT
+
+    sim::Device* dev = nullptr;
+    std::unique_ptr<ScriptView> view;
+    QTemporaryDir files;
+    QString openPath;
+    QString savePath;
+
+    void writeFile(const QString& name, const QByteArray& text)
+    {
+        openPath = files.filePath(name);
+        QFile file(openPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray image(int number)
+    {
+        for (const sim::ScriptSlot& slot : dev->working().scriptSlots) {
+            if (slot.number == number)
+                return fixture::bytes(slot.image);
+        }
+        return QByteArray();
+    }
+
+    void start(int numberStep = 1, int capacity = 1024)
+    {
+        view.reset();
+        fixture::disconnect();
+        resetBus();
+        sim::Profile profile;
+        profile.scriptCapacity = capacity;
+        dev = &sim::addFullDevice(profile, numberStep);
+        QVERIFY(fixture::connectFirst());
+        DocHelper::instance()->init(2);
+        QVERIFY(scripts()->init());
+    }
+
+    // The page over the current script holding steps.
+    void show(const QList<Vexo::ScriptStep>& steps)
+    {
+        scripts()->setSteps(steps);
+        show();
+    }
+    void show()
+    {
+        view = std::make_unique<ScriptView>();
+        view->resize(900, 700);
+        view->show();
+        dev->clearRecords();
+    }
+
+    ScriptStep* row(int number) { return view->row(number); }
+    void trigger(int number, ScriptStep::Trigger type)
+    {
+        QVERIFY(row(number));
+        row(number)->action(type)->trigger();
+    }
+    void click(int number)
+    {
+        ScriptStep* r = row(number);
+        QVERIFY(r);
+        QTest::mousePress(r, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(r, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QList<int> codes()
+    {
+        QList<int> list;
+        for (const Vexo::ScriptStep& step : scripts()->steps())
+            list << step.code();
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        resetBus();
+        QVERIFY(files.isValid());
+        Utils::setFileDialogs(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return openPath; },
+            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+    }
+    void cleanupTestCase() { Utils::setFileDialogs(nullptr, nullptr); }
+    void init() { start(); }
+    void cleanup()
+    {
+        dropPendingAnswers();
+        view.reset();
+        fixture::disconnect();
+    }
+
+    void showsTheSelectedScript()
+    {
+        show();
+        QCOMPARE(view->scriptCombo()->count(), 8);
+        QCOMPARE(view->scriptCombo()->currentText(), QString("No.1 Script 1"));
+        // Three steps read, an end step, then padding to 256 bytes.
+        QCOMPARE(view->stepList()->count(), 20);
+        QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 6 / 1024"));
+        QCOMPARE(view->paginator()->pageSize(), 20);
+    }
+
+    // Mode 0 ends the script there: the later steps keep their values.
+    void endModeEndsTheScript()
+    {
+        show(pauses(10));
+        click(5);
+        QVERIFY(view->stepEditor()->isVisible());
+        QString asked;
+        answerBox(&asked);
+        chooseMode(view->stepEditor(), 0);
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(codes(), QList<int>({6, 6, 6, 6, 6, 0, 0, 0, 0, 0}));
+        QCOMPARE(scripts()->steps().at(7).values(), QList<int>({17, 0, 0, 0}));
+        QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 10 / 1024"));
+        // Saved: the device holds the five pauses and the end mark.
+        QVERIFY(VexoDevice::instance()->save());
+        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+    }
+
+    void endModeCancelledKeepsTheSteps()
+    {
+        show(pauses(10));
+        click(5);
+        answerBox(nullptr, false);
+        chooseMode(view->stepEditor(), 0);
+        QCOMPARE(codes(), QVector<int>(10, 6).toList());
+        QTRY_COMPARE(modeCombo(view->stepEditor())->currentData().toInt(), 6);
+    }
+
+    void endModeOnTheLastStepAsksNothing()
+    {
+        show(pauses(10));
+        click(9);
+        chooseMode(view->stepEditor(), 0);
+        QCOMPARE(codes().last(), 0);
+        QCOMPARE(codes().count(6), 9);
+    }
+
+    void editRerendersOnlyItsRow()
+    {
+        show(pauses(10));
+        QList<QPointer<QWidget>> before;
+        for (int i = 0; i < 10; ++i)
+            before << row(i);
+        click(2);
+        chooseMode(view->stepEditor(), 17);
+        QCOMPARE(scripts()->steps().at(2).code(), 17);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(row(i), before.at(i).data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString mode = row(2)->findChild<QLabel*>("ScriptStepModeName")->text();
+        QCOMPARE(mode, DocHelper::instance()->getModeName(240, 17));
+    }
+
+    // Step 25 opened, then the list paged away: the edit reaches the step only.
+    void editOfAStepPagedAway()
+    {
+        show(pauses(30));
+        view->paginator()->setPage(30, 2);
+        click(25);
+        view->paginator()->setPage(30, 1);
+        QList<QPointer<QWidget>> before;
+        for (int i = 0; i < 20; ++i)
+            before << row(i);
+        chooseMode(view->stepEditor(), 17);
+        QCOMPARE(scripts()->steps().at(25).code(), 17);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(row(i), before.at(i).data());
+    }
+
+    void copyThenPasteKeepsTheNumber()
+    {
+        QList<Vexo::ScriptStep> steps = pauses(5);
+        steps[1] = Vexo::ScriptStep(1, 17, {4, 0, 0, 0});
+        show(steps);
+        // Nothing copied yet: paste does nothing.
+        trigger(3, ScriptStep::Trigger::Paste);
+        QCOMPARE(scripts()->steps().at(3).code(), 6);
+        trigger(1, ScriptStep::Trigger::Copy);
+        trigger(3, ScriptStep::Trigger::Paste);
+        const Vexo::ScriptStep& pasted = scripts()->steps().at(3);
+        QCOMPARE(pasted.number(), 3);
+        QCOMPARE(pasted.code(), 17);
+        QCOMPARE(pasted.values(), QList<int>({4, 0, 0, 0}));
+    }
+
+    // Rows show numbers 1..n; the last step cannot be part of the range.
+    void deleteRange()
+    {
+        show(pauses(10));
+        int min = 0;
+        int max = 0;
+        answerRange(2, 4, &min, &max);
+        trigger(0, ScriptStep::Trigger::DeleteRange);
+        QCOMPARE(min, 1);
+        QCOMPARE(max, 9);
+        QCOMPARE(scripts()->steps().size(), 7);
+        QCOMPARE(scripts()->steps().at(1).values().first(), 14);
+        QCOMPARE(scripts()->steps().at(6).number(), 6);
+    }
+
+    void rangeReset()
+    {
+        show(pauses(10));
+        int min = 0;
+        int max = 0;
+        answerRange(1, 3, &min, &max);
+        menuAction(*view, "范围重置")->trigger();
+        QCOMPARE(min, 1);
+        QCOMPARE(max, 8);
+        QCOMPARE(codes(), QList<int>({1, 1, 1, 6, 6, 6, 6, 6, 6, 6}));
+        QCOMPARE(scripts()->steps().at(2).values(), QList<int>({0, 0, 0, 0}));
+    }
+
+    // Too short for a range: no dialog that falls back to 1..1.
+    void rangesOfAShortScriptAreDisabled()
+    {
+        show(pauses(2));
+        QVERIFY(!menuAction(*view, "范围重置")->isEnabled());
+        QVERIFY(row(0)->action(ScriptStep::Trigger::DeleteRange)->isEnabled());
+        show(pauses(1));
+        QVERIFY(!row(0)->action(ScriptStep::Trigger::DeleteRange)->isEnabled());
+    }
+
+    void structuralChangesReturnToPageOne()
+    {
+        show(pauses(60));
+        view->paginator()->setPage(60, 3);
+        QCOMPARE(row(45)->findChild<QLabel*>("order")->text(), QString("No.0046"));
+        trigger(45, ScriptStep::Trigger::Delete);
+        QCOMPARE(view->paginator()->index(), 1);
+        QCOMPARE(scripts()->steps().size(), 59);
+        QCOMPARE(scripts()->steps().at(45).values().first(), 56);
+        trigger(3, ScriptStep::Trigger::InsertStepAfter);
+        QCOMPARE(scripts()->steps().at(4).code(), 1);
+        QCOMPARE(scripts()->steps().size(), 60);
+    }
+
+    // The editor never keeps a step that moved or went away.
+    void editorFollowsTheList()
+    {
+        show(pauses(10));
+        click(9);
+        trigger(0, ScriptStep::Trigger::InsertStepBefore);
+        QCOMPARE(view->stepEditor()->stepId(), 9);
+        QCOMPARE(modeCombo(view->stepEditor())->currentData().toInt(), 6);
+        // Its next change goes to step 9 as it is now.
+        chooseMode(view->stepEditor(), 17);
+        QCOMPARE(scripts()->steps().at(9).code(), 17);
+        QCOMPARE(scripts()->steps().at(10).code(), 6);
+
+        answerRange(1, 9);
+        trigger(0, ScriptStep::Trigger::DeleteRange);
+        QCOMPARE(scripts()->steps().size(), 2);
+        QVERIFY(view->stepEditor()->isHidden());
+        QCOMPARE(view->stepEditor()->stepId(), -1);
+    }
+
+    // The old slot's steps reach the device; the editor shows the new step 0.
+    void switchingWritesTheOldSlot()
+    {
+        show(pauses(5));
+        click(3);
+        view->scriptCombo()->setCurrentIndex(2);
+        QCOMPARE(scripts()->currentId(), 2);
+        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+        QCOMPARE(view->stepList()->count(), 20);
+        QCOMPARE(view->stepEditor()->stepId(), 0);
+        QVERIFY(view->stepEditor()->isVisible());
+        QCOMPARE(modeCombo(view->stepEditor())->currentData().toInt(), 17);
+        QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 6 / 1024"));
+    }
+
+    // Shown again from step 0, even when it showed step 0 of the old script.
+    void switchingReloadsAnEditorOnStepZero()
+    {
+        show(pauses(5));
+        click(0);
+        view->scriptCombo()->setCurrentIndex(1);
+        QCOMPARE(modeCombo(view->stepEditor())->currentData().toInt(), 17);
+        chooseMode(view->stepEditor(), 25);
+        QCOMPARE(scripts()->steps().at(0).code(), 25);
+        QCOMPARE(scripts()->steps().at(1).code(), 6);
+    }
+
+    void failedSwitchStaysAndSays()
+    {
+        show(pauses(5));
+        dev->addFault(sim::FaultRule{0xF0, sim::Fault::Refuse});
+        QString said;
+        answerBox(&said);
+        view->scriptCombo()->setCurrentIndex(3);
+        QVERIFY(!said.isEmpty());
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(view->scriptCombo()->currentData().toInt(), 0);
+        QCOMPARE(scripts()->steps().size(), 5);
+        QCOMPARE(scripts()->steps().at(4).values().first(), 14);
+        // Once the device takes writes again, the edits get there.
+        dev->clearFaults();
+        view->scriptCombo()->setCurrentIndex(3);
+        QCOMPARE(scripts()->currentId(), 3);
+        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+    }
+
+    // Slots numbered 0, 3, 6...: the combo shows and edits by number.
+    void slotNumbersAreNotPositions()
+    {
+        start(3);
+        QVERIFY(scripts()->toggle(6));
+        show();
+        QCOMPARE(view->scriptCombo()->currentData().toInt(), 6);
+        QCOMPARE(view->scriptCombo()->currentText(), QString("No.7 Script 3"));
+        view->scriptCombo()->setCurrentIndex(view->scriptCombo()->findData(9));
+        QCOMPARE(scripts()->currentId(), 9);
+        QCOMPARE(scripts()->steps().at(0).values().first(), 7);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ASCII") << "Macro" << "Macro";
+        // Eleven three-byte characters: the eleventh does not fit whole.
+        QTest::newRow("cut before a character") << QString::fromUtf8("一二三四五六七八九十百") << QString::fromUtf8("一二三四五六七八九十");
+    }
+
+    void rename()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        show();
+        whenModal("StringEditDialog", [typed](QWidget* w) {
+            static_cast<StringEditDialog*>(w)->lineEdit()->setText(typed);
+            clickOk(w);
+        });
+        menuAction(*view, "重命名")->trigger();
+        QCOMPARE(scripts()->current().name(), kept);
+        QCOMPARE(view->scriptCombo()->currentText(), "No.1 " + kept);
+        QCOMPARE(fixture::bytes(dev->working().scriptSlots.at(0).name), kept.toUtf8());
+    }
+
+    void refusedRenameKeepsTheOldName()
+    {
+        show();
+        dev->addFault(sim::FaultRule{0xF1, sim::Fault::Refuse});
+        whenModal("StringEditDialog", [](QWidget* w) {
+            static_cast<StringEditDialog*>(w)->lineEdit()->setText("Other");
+            clickOk(w);
+        });
+        menuAction(*view, "重命名")->trigger();
+        QCOMPARE(scripts()->current().name(), QString("Script 1"));
+        QCOMPARE(view->scriptCombo()->currentText(), QString("No.1 Script 1"));
+    }
+
+    void reset()
+    {
+        show(pauses(30));
+        answerBox(nullptr);
+        menuAction(*view, "重置")->trigger();
+        QCOMPARE(codes().mid(0, 9), (QVector<int>(8, 255) << 0).toList());
+        QCOMPARE(image(0).left(9), QByteArray::fromHex("ffffffffffffffff00"));
+        QCOMPARE(view->paginator()->index(), 1);
+    }
+
+    void textSteps()
+    {
+        QCOMPARE(stepsText(ScriptView::textSteps("Ab", 35)), QString("17[4] 6[35] 25[4] 6[35] 17[5] 6[35] 25[5] 6[35]"));
+        QCOMPARE(stepsText(ScriptView::textSteps("\n", 35)), QString("17[40] 6[35] 25[40] 6[35]"));
+    }
+
+    // 300 characters of 8 bytes: three pages of at most 1012 bytes.
+    void textToScriptOverThreeSlots()
+    {
+        show();
+        int required = 0;
+        bool early = false;
+        answerText(QString(300, 'a'));
+        answerChooser({1, 2, 3, 4}, &required, &early);
+        menuAction(*view, "文本转脚本")->trigger();
+        QCOMPARE(required, 3);
+        QVERIFY(!early);
+        // Page 1 in slot 1 jumps to slot 2 (1024 / 256 x 2), page 2 to slot 3.
+        const QByteArray one = image(1);
+        QCOMPARE(one.mid(1012, 5), QByteArray::fromHex("020800ffff"));
+        const QByteArray two = image(2);
+        QCOMPARE(two.mid(1012, 5), QByteArray::fromHex("020c00ffff"));
+        const QByteArray three = image(3);
+        QCOMPARE(three.left(4), QByteArray::fromHex("11040623"));
+        QCOMPARE(three.mid(2400 - 2024, 2), QByteArray::fromHex("ffff"));
+        // A fourth tick is left alone.
+        QCOMPARE(image(4).left(6), QByteArray::fromHex("110806141908"));
+        QCOMPARE(scripts()->currentId(), 0);
+    }
+
+    void importAndExportBackByteIdentical()
+    {
+        const QByteArray text = Vexo::ScriptStep::listToJson({Vexo::ScriptStep(0, 17, {4}), Vexo::ScriptStep(1, 37, {10000, 20000}),
+                                                              Vexo::ScriptStep(2, 225, {1, 2, 3, 0, 0}), Vexo::ScriptStep(3, 0, {})})
+                                    .toUtf8();
+        writeFile("steps.json", text);
+        show(pauses(30));
+        menuAction(*view, "导入")->trigger();
+        QCOMPARE(scripts()->steps().size(), 4);
+        QCOMPARE(view->stepList()->count(), 4);
+        savePath = files.filePath("back.json");
+        menuAction(*view, "导出")->trigger();
+        QFile back(savePath);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), text);
+        // Saved, the device holds the steps.
+        QVERIFY(VexoDevice::instance()->save());
+        QCOMPARE(image(0).left(13), QByteArray::fromHex("1104251027204e" "e1010203" "ffff"));
+    }
+
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty list empties the script") << QByteArray("[]") << 0;
+        QTest::newRow("not an array") << QByteArray(R"({"code":17})") << 30;
+        QTest::newRow("not JSON") << QByteArray("17 4") << 30;
+        QTest::newRow("code past 255") << QByteArray(R"([{"number":0,"code":300,"values":[]}])") << 30;
+        QTest::newRow("value its byte cannot hold") << QByteArray(R"([{"number":0,"code":17,"values":[400]}])") << 30;
+    }
+
+    void importRefusals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, count);
+        writeFile("bad.json", text);
+        show(pauses(30));
+        QString said;
+        if (count)
+            answerBox(&said);
+        menuAction(*view, "导入")->trigger();
+        QCOMPARE(scripts()->steps().size(), count);
+        QCOMPARE(view->stepList()->count(), qMin(count, 20));
+        QCOMPARE(said.isEmpty(), count == 0);
+    }
+
+    // Two pages, four ticks: the last two slots are left alone.
+    void importToSeveralSlots()
+    {
+        QList<Vexo::ScriptStep> steps = pauses(600);
+        for (Vexo::ScriptStep& step : steps)
+            step.set(6, {7});
+        writeFile("long.json", Vexo::ScriptStep::listToJson(steps).toUtf8());
+        show(pauses(5));
+        int required = 0;
+        answerChooser({2, 3, 5, 6}, &required);
+        menuAction(*view, "导入到...")->trigger();
+        QCOMPARE(required, 2);
+        QCOMPARE(image(2).mid(1012, 5), QByteArray::fromHex("020c00ffff"));
+        QCOMPARE(image(3).mid(2 * (600 - 506), 2), QByteArray::fromHex("ffff"));
+        QCOMPARE(image(5).left(6), QByteArray::fromHex("110906141909"));
+        QCOMPARE(image(6).left(6), QByteArray::fromHex("110a0614190a"));
+        // The page's edits reached its own slot on the way.
+        QCOMPARE(image(0).left(4), QByteArray::fromHex("060a060b"));
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(scripts()->steps().at(4).values().first(), 14);
+    }
+
+    // 8192 bytes a script: a jump into slot 8 would need 256.
+    void spreadRefusesAJumpPastItsByte()
+    {
+        start(2, 8192);
+        QList<Vexo::ScriptStep> steps = pauses(4200);
+        for (Vexo::ScriptStep& step : steps)
+            step.set(6, {7});
+        writeFile("long.json", Vexo::ScriptStep::listToJson(steps).toUtf8());
+        show(pauses(5));
+        const QByteArray before = image(8);
+        QString said;
+        answerChooser({0, 4});
+        answerBox(&said);
+        menuAction(*view, "导入到...")->trigger();
+        QVERIFY(said.contains("No.9"));
+        QCOMPARE(image(8), before);
+        QCOMPARE(image(0).left(6), QByteArray::fromHex("110406141904"));
+    }
+
+    // Closed without writing: the edits held in memory stay.
+    void recorderThatWroteNothing()
+    {
+        show(pauses(5));
+        whenModal("RecordView", [](QWidget* w) { w->close(); });
+        menuAction(*view, "录制")->trigger();
+        QCOMPARE(scripts()->steps().size(), 5);
+        QCOMPARE(view->stepList()->count(), 5);
+    }
+
+    void recorderThatWrote()
+    {
+        show(pauses(5));
+        click(3);
+        whenModal("RecordView", [](QWidget* w) {
+            scripts()->writeToScripts({0}, {Vexo::ScriptStep(0, 17, {9}), Vexo::ScriptStep(1, 25, {9})});
+            emit static_cast<RecordView*>(w)->valueChange();
+            w->close();
+        });
+        menuAction(*view, "录制")->trigger();
+        QCOMPARE(scripts()->steps().at(0).code(), 17);
+        QCOMPARE(row(1)->findChild<QLabel*>("ScriptStepModeName")->text(), DocHelper::instance()->getModeName(240, 25));
+        QCOMPARE(modeCombo(view->stepEditor())->currentData().toInt(), int(scripts()->steps().at(3).code()));
+    }
+};
+
+QTEST_MAIN(TestScriptView)
+#include "tst_script_view.moc"
