@@ -11,6 +11,9 @@
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/DeviceWindow.h"
+#include "view/KeyboardPassView.h"
+#include "view/KeyboardView.h"
+#include "view/LightView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +52,11 @@ struct PageEntry {
 // page, so menu row i always shows page i.
 const QList<PageEntry>& pageTable()
 {
-    static const QList<PageEntry> table = {};
+    static const QList<PageEntry> table = {
+        {6, "按键", [] { return new KeyboardPassView; }},
+        {16, "灯光", [] { return new LightView; }},
+        {22, "按键", [] { return new KeyboardView; }},
+    };
     return table;
 }
 
