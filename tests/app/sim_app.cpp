@@ -3,11 +3,15 @@
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer).
+// "--simple-keys" gives the full device no key map, so it shows its simple
+// keys; "--page=N" opens menu row N, "--width=W" widens the main window and
+// "--grab=FILE" saves the main window as an image and quits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +19,7 @@
 #include "component/GeneralKeyDialog.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
+#include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -23,7 +28,19 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool simpleKeys = false;
+    int page = -1;
+    int width = 0;
+    QString grabFile;
     for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        simpleKeys = simpleKeys || arg == QLatin1String("--simple-keys");
+        if (arg.startsWith(QLatin1String("--page=")))
+            page = arg.mid(7).toInt();
+        if (arg.startsWith(QLatin1String("--width=")))
+            width = arg.mid(8).toInt();
+        if (arg.startsWith(QLatin1String("--grab=")))
+            grabFile = arg.mid(7);
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -34,6 +51,11 @@ int main(int argc, char** argv)
     J6Platform::setPause(sim::pauseMs);
     sim::Profile full;
     full.product = std::wstring(L"Sim Pad Full");
+    if (simpleKeys) {
+        full.supportList = sim::fullSupportList();
+        full.supportList.erase(std::remove(full.supportList.begin(), full.supportList.end(), uint8_t(0x16)),
+                               full.supportList.end());
+    }
     sim::addFullDevice(full);
     if (locked) {
         sim::Profile p;
@@ -64,6 +86,21 @@ int main(int argc, char** argv)
             QListWidget* list = chooser->deviceList();
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
+        });
+    }
+    MainWindow* mainWindow = windows->main.get();
+    if (page >= 0 || width > 0) {
+        QTimer::singleShot(1500, mainWindow, [mainWindow, page, width] {
+            if (width > 0)
+                mainWindow->resize(width, mainWindow->height());
+            if (page >= 0)
+                mainWindow->menu()->setCurrentRow(page);
+        });
+    }
+    if (!grabFile.isEmpty()) {
+        QTimer::singleShot(3000, mainWindow, [mainWindow, grabFile] {
+            mainWindow->grab().save(grabFile);
+            QCoreApplication::quit();
         });
     }
     return app.exec();
