@@ -6,6 +6,7 @@
 #include "helper/manager/SimpleKeyManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
+#include "view/SimpleKeyEditorDialog.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -15,6 +16,7 @@ KeyboardPassView::KeyboardPassView(QWidget* parent)
     : QWidget(parent)
     , m_keys(VexoDevice::instance()->simpleKeyManager())
     , m_keyboard(new VirtualKeyboard)
+    , m_editor(new SimpleKeyEditorDialog(this))
     , m_clipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
 {
     auto* row = new QHBoxLayout;
@@ -29,6 +31,7 @@ KeyboardPassView::KeyboardPassView(QWidget* parent)
     buildKeyboard();
 
     connect(m_keyboard, &VirtualKeyboard::actived, this, &KeyboardPassView::onKeyActived);
+    connect(m_editor, &SimpleKeyEditorDialog::valueChanged, this, &KeyboardPassView::writeEdit);
 }
 
 KeyboardPassView::~KeyboardPassView() = default;
@@ -68,16 +71,34 @@ void KeyboardPassView::createKeyMenu(VirtualKey* key, int number)
         if (index >= 0)
             m_clipboard->copy(m_keys->list().at(index).function());
     });
-    menu->addAction(QStringLiteral("Paste"), this, [this, number] {
-        if (m_clipboard->hasValue())
-            writeFunction(number, m_clipboard->value());
-    });
+    menu->addAction(QStringLiteral("Paste"), this, [this, number] { pasteFunction(number); });
     KeyPlate::attachMenu(key, menu);
 }
 
 void KeyboardPassView::onKeyActived(int id)
 {
-    Q_UNUSED(id)
+    const int index = Vexo::indexOfNumber(m_keys->list(), id);
+    if (index < 0)
+        return;
+    const Vexo::KeyFunction function = m_keys->list().at(index).function();
+    m_editor->setKey(id, FormGroupValue(6, function.mode(), function.values()));
+    if (m_editor->isHidden())
+        m_editor->show();
+}
+
+void KeyboardPassView::writeEdit(int id, const FormGroupValue& data)
+{
+    writeFunction(id, Vexo::KeyFunction(data.mode(), data.values()));
+}
+
+void KeyboardPassView::pasteFunction(int number)
+{
+    if (!m_clipboard->hasValue())
+        return;
+    writeFunction(number, m_clipboard->value());
+    // The open editor shows what the key now holds, not the overwritten entry.
+    if (m_editor->isVisible() && m_editor->id() == number)
+        onKeyActived(number);
 }
 
 void KeyboardPassView::writeFunction(int number, const Vexo::KeyFunction& function)

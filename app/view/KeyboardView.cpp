@@ -1,5 +1,6 @@
 #include "view/KeyboardView.h"
 
+#include "component/FormModule/OptionGroupDialog.h"
 #include "component/IMessageBox.h"
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
@@ -9,6 +10,7 @@
 #include "helper/manager/ScriptManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
+#include "view/VKeyEditorDialog.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -32,6 +34,7 @@ KeyboardView::KeyboardView(QWidget* parent)
     , m_keyboard(new VirtualKeyboard)
     , m_layerRow(new QHBoxLayout)
     , m_layerGroup(new QButtonGroup(this))
+    , m_editor(new VKeyEditorDialog(this))
     , m_keyClipboard(std::make_shared<Copier<Vexo::Key>>())
     , m_functionClipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
     , m_layerClipboard(std::make_shared<Copier<QList<Vexo::SimpleKey>>>())
@@ -58,6 +61,8 @@ KeyboardView::KeyboardView(QWidget* parent)
     connect(m_keyboard, &VirtualKeyboard::actived, this, &KeyboardView::onKeyActived);
     connect(m_keys, &KeyManager::listChanged, this, &KeyboardView::updateAllKeys);
     connect(m_keys, &KeyManager::itemChanged, this, &KeyboardView::updateKeyOf);
+    connect(m_editor, &VKeyEditorDialog::valueChanged, this, &KeyboardView::writeEdit);
+    connect(m_editor, &CustomDialog::beforeClosed, this, [this] { m_keyboard->setActiveKey(nullptr); });
     connect(VexoDevice::instance()->scriptManager(), &ScriptManager::renamed, this, &KeyboardView::updateScriptKeys);
 }
 
@@ -126,13 +131,20 @@ void KeyboardView::updateAllKeys()
     for (const Vexo::Key& key : m_keys->list())
         updateKey(key);
     m_keyboard->update();
+    // The open editor follows the layer and what the device now holds.
+    if (m_editor->isVisible() && m_keyboard->activeKey())
+        emit m_keyboard->actived(m_keyboard->keyId(m_keyboard->activeKey()));
 }
 
 void KeyboardView::updateKeyOf(int number)
 {
     const int index = Vexo::indexOfNumber(m_keys->list(), number);
-    if (index >= 0)
-        updateKey(m_keys->list().at(index));
+    if (index < 0)
+        return;
+    updateKey(m_keys->list().at(index));
+    // A paste onto the key the editor shows must not leave it stale.
+    if (!m_editorWriting && m_editor->isVisible() && m_editor->id() == number)
+        onKeyActived(number);
 }
 
 void KeyboardView::updateScriptKeys()
@@ -151,7 +163,25 @@ void KeyboardView::onKeyActived(int id)
     const int index = Vexo::indexOfNumber(m_keys->list(), id);
     if (index < 0)
         return;
+    const int layer = currentLayer();
+    // A key without this layer edits an empty function.
+    const Vexo::KeyFunction function = m_keys->list().at(index).functions().value(layer);
+    m_editor->setValue(id, layer, FormGroupValue(6, function.mode(), function.values()));
+    if (m_editor->isHidden())
+        m_editor->show();
     m_keyboard->setActiveKey(m_keyboard->key(id));
+}
+
+void KeyboardView::writeEdit(int id, int level, const FormGroupValue& data)
+{
+    const int index = Vexo::indexOfNumber(m_keys->list(), id);
+    if (index < 0 || level < 0 || level >= m_keys->list().at(index).functions().size())
+        return;
+    Vexo::Key key = m_keys->list().at(index);
+    key.setFunc(level, Vexo::KeyFunction(data.mode(), data.values()));
+    m_editorWriting = true;
+    m_keys->setItem(key);
+    m_editorWriting = false;
 }
 
 void KeyboardView::addLevelMenu(QPushButton* button, int layer)
@@ -160,6 +190,7 @@ void KeyboardView::addLevelMenu(QPushButton* button, int layer)
     menu->addAction(Translator::translate("复制整层"), this, [this, layer] { copyLayer(layer); });
     menu->addAction(Translator::translate("粘贴整层"), this, [this, layer] { pasteLayer(layer); });
     menu->addAction(Translator::translate("重置整层"), this, [this, layer] { askResetLayer(layer); });
+    menu->addAction(Translator::translate("替换为..."), this, [this, layer] { askReplaceLayer(layer); });
     KeyPlate::attachMenu(button, menu);
 }
 
@@ -209,6 +240,15 @@ void KeyboardView::askResetLayer(int layer)
 void KeyboardView::resetLayer(int layer)
 {
     setLayerFunction(layer, Vexo::KeyFunction::blank());
+}
+
+void KeyboardView::askReplaceLayer(int layer)
+{
+    OptionGroupDialog dialog(FormGroupValue(6, 0, {0, 0}), this);
+    connect(&dialog, &OptionGroupDialog::valueChanged, this, [this, layer](const FormGroupValue& data) {
+        setLayerFunction(layer, Vexo::KeyFunction(data.mode(), data.values()));
+    });
+    dialog.exec();
 }
 
 void KeyboardView::setLayerFunction(int layer, const Vexo::KeyFunction& function)

@@ -8,6 +8,8 @@
 #include "helper/vexo/VexoData.h"
 
 class DocHelper;
+class FormGroupValue;
+class VKeyEditorDialog;
 class QAbstractButton;
 class KeyManager;
 class QButtonGroup;
@@ -26,6 +28,7 @@ public:
     ~KeyboardView() override;
 
     VirtualKeyboard* keyboard() const { return m_keyboard; }
+    VKeyEditorDialog* editor() const { return m_editor; }
     // The checked layer button's layer; -1 on a device without keys.
     int currentLayer() const;
     QAbstractButton* layerButton(int layer) const;
@@ -41,6 +44,8 @@ private:
     void updateKeyOf(int number);
     void updateScriptKeys();
     void onKeyActived(int id);
+    void writeEdit(int id, int level, const FormGroupValue& data);
+    void askReplaceLayer(int layer);
 
     void copyLayer(int layer);
     void pasteLayer(int layer);
@@ -57,6 +62,10 @@ private:
     VirtualKeyboard* m_keyboard;
     QHBoxLayout* m_layerRow;
     QButtonGroup* m_layerGroup;
+    VKeyEditorDialog* m_editor;
+    // The editor's own write: it keeps showing the user's entry even when
+    // the device refuses it.
+    bool m_editorWriting = false;
     std::shared_ptr<Copier<Vexo::Key>> m_keyClipboard;
     std::shared_ptr<Copier<Vexo::KeyFunction>> m_functionClipboard;
     std::shared_ptr<Copier<QList<Vexo::SimpleKey>>> m_layerClipboard;

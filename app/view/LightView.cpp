@@ -1,5 +1,6 @@
 #include "view/LightView.h"
 
+#include "component/FormModule/OptionGroupDialog.h"
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
 #include "helper/Theme.h"
@@ -103,9 +104,30 @@ void LightView::updateLight(VirtualKey* key, int number)
 
 void LightView::onKeyActived(int id)
 {
-    Q_UNUSED(id)
+    const int index = Vexo::indexOfNumber(m_lights->list(), id);
+    if (index < 0)
+        return;
+    const Vexo::Light light = m_lights->list().at(index);
+    OptionGroupDialog dialog(FormGroupValue(kLightCommand, light.code(), light.values()), this);
+    connect(&dialog, &OptionGroupDialog::valueChanged, this, [this, id](const FormGroupValue& data) {
+        m_lights->setItem(Vexo::Light(id, data.mode(), data.values()));
+        updateLight(m_keyboard->key(id), id);
+    });
+    dialog.exec();
 }
 
 void LightView::replaceAll()
 {
+    OptionGroupDialog dialog(FormGroupValue(kLightCommand, 0, Vexo::Light().values()), this);
+    connect(&dialog, &OptionGroupDialog::valueChanged, this, [this](const FormGroupValue& data) {
+        QList<Vexo::Light> lights = m_lights->list();
+        for (Vexo::Light& light : lights) {
+            light.setCode(data.mode());
+            light.setValues(data.values());
+        }
+        m_lights->setList(lights);
+    });
+    dialog.exec();
+    for (const Vexo::Light& light : m_lights->list())
+        updateLight(m_keyboard->key(light.number()), light.number());
 }

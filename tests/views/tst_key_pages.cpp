@@ -1,8 +1,12 @@
 #include <QtTest>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include "ViewTestUtil.h"
+#include "component/DialogTitlebar.h"
+#include "component/FormModule/FormGroup.h"
+#include "component/FormModule/OptionGroupDialog.h"
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
 #include "helper/Theme.h"
@@ -16,6 +20,8 @@
 #include "view/KeyboardPassView.h"
 #include "view/KeyboardView.h"
 #include "view/LightView.h"
+#include "view/SimpleKeyEditorDialog.h"
+#include "view/VKeyEditorDialog.h"
 
 using namespace viewtest;
 
@@ -485,6 +491,232 @@ private slots:
             QCOMPARE(pixelOf(key), color);
         QCOMPARE(key->text(), DocHelper::instance()->getModeName(16, code));
         QVERIFY(!key->text().isEmpty());
+    }
+    // ---- editors ----
+
+    void editorFollowsLiveKey_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("layer");
+        QTest::newRow("layer switch") << "layer" << 1;
+        QTest::newRow("paste key") << "粘贴按键" << 0;
+        QTest::newRow("paste key on all layers") << "粘贴按键所有层" << 0;
+        QTest::newRow("paste layer") << "粘贴整层" << 0;
+        QTest::newRow("reset layer") << "重置整层" << 0;
+    }
+
+    void editorFollowsLiveKey()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, layer);
+        sim::Device& dev = addPad(3);
+        QVERIFY(openDevice());
+        KeyboardView page;
+        page.show();
+        const int shown = dev.working().keys[3].number;
+        const int source = dev.working().keys[0].number;
+        page.keyboard()->key(shown)->click();
+        VKeyEditorDialog* editor = page.editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->titleBar()->title(), Translator::translate("按键编辑") + QStringLiteral(" ID: %1").arg(shown + 1));
+        QCOMPARE(page.keyboard()->activeKey(), page.keyboard()->key(shown));
+
+        if (change == QLatin1String("layer")) {
+            page.layerButton(layer)->click();
+        } else if (change == QStringLiteral("粘贴整层")) {
+            QVERIFY(chooseFromContextMenu(page.layerButton(2), Translator::translate("复制整层")));
+            QVERIFY(chooseFromContextMenu(page.layerButton(0), Translator::translate(change)));
+        } else if (change == QStringLiteral("重置整层")) {
+            answerBox(nullptr, true);
+            QVERIFY(chooseFromContextMenu(page.layerButton(0), Translator::translate(change)));
+        } else {
+            QVERIFY(chooseFromContextMenu(page.keyboard()->key(source), Translator::translate("复制按键所有层")));
+            QVERIFY(chooseFromContextMenu(page.keyboard()->key(source), Translator::translate("复制按键")));
+            QVERIFY(chooseFromContextMenu(page.keyboard()->key(shown), Translator::translate(change)));
+        }
+        const Vexo::KeyFunction live = VexoDevice::instance()->keyManager()->list().at(3).functions().at(layer);
+        QCOMPARE(editor->id(), shown);
+        QCOMPARE(editor->level(), layer);
+        QVERIFY(editor->value() == FormGroupValue(6, live.mode(), live.values()));
+        QCOMPARE(editor->form()->value().mode(), live.mode());
+        QCOMPARE(editor->titleBar()->title(), Translator::translate("按键编辑") + QStringLiteral(" ID: %1").arg(shown + 1));
+
+        // The next change writes onto what the device now holds.
+        const std::vector<sim::KeyLayer> held = dev.working().keys[3].layers;
+        QComboBox* modes = editor->form()->modeCombo();
+        modes->setCurrentIndex(modes->findData(live.mode() == 0 ? 1 : 0));
+        const std::vector<sim::KeyLayer>& now = dev.working().keys[3].layers;
+        for (size_t l = 0; l < now.size(); ++l) {
+            if (int(l) == layer) {
+                QCOMPARE(int(now[l].mode), live.mode() == 0 ? 1 : 0);
+            } else {
+                QCOMPARE(int(now[l].mode), int(held[l].mode));
+                QVERIFY(now[l].values == held[l].values);
+            }
+        }
+        editor->close();
+        QVERIFY(!page.keyboard()->activeKey() || !page.keyboard()->activeKey()->isActive());
+    }
+
+    void editorWrite_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void editorWrite()
+    {
+        QFETCH(bool, refused);
+        sim::Device& dev = addPad();
+        QVERIFY(openDevice());
+        KeyboardView page;
+        page.show();
+        page.layerButton(1)->click();
+        page.keyboard()->key(2)->click();
+        const QString before = page.keyboard()->key(2)->text();
+        const std::vector<sim::KeyLayer> held = dev.working().keys[2].layers;
+        if (refused)
+            dev.addFault({0x16, sim::Fault::Refuse});
+        QComboBox* modes = page.editor()->form()->modeCombo();
+        modes->setCurrentIndex(modes->findData(0));
+        const FormGroupValue entry = page.editor()->form()->value();
+        QCOMPARE(entry.mode(), 0);
+        if (refused) {
+            QVERIFY(dev.working().keys[2].layers[1].values == held[1].values);
+            QCOMPARE(int(dev.working().keys[2].layers[1].mode), int(held[1].mode));
+            QCOMPARE(page.keyboard()->key(2)->text(), before);
+            // The user's entry stays in the editor.
+            QVERIFY(page.editor()->form()->value() == entry);
+            return;
+        }
+        QCOMPARE(int(dev.working().keys[2].layers[1].mode), 0);
+        QCOMPARE(int(dev.working().keys[2].layers[0].mode), int(held[0].mode));
+        QCOMPARE(page.keyboard()->key(2)->text(), keyText(0, entry.values()));
+        // Back on the same key and layer: the form is left as it is.
+        QComboBox* combo = page.editor()->form()->modeCombo();
+        page.editor()->close();
+        page.keyboard()->key(2)->click();
+        QCOMPARE(page.editor()->form()->modeCombo(), combo);
+        QVERIFY(page.editor()->form()->value() == entry);
+    }
+
+    void replaceLayer()
+    {
+        sim::Device& dev = addPad();
+        QVERIFY(openDevice());
+        KeyboardView page;
+        page.show();
+        const auto layer0 = layerOf(dev, 0);
+        QSignalSpy lists(VexoDevice::instance()->keyManager(), &KeyManager::listChanged);
+        int first = -1;
+        int second = -1;
+        whenModal("OptionGroupDialog", [&](QWidget* w) {
+            auto* dialog = static_cast<OptionGroupDialog*>(w);
+            QComboBox* modes = dialog->form()->modeCombo();
+            QCOMPARE(dialog->form()->value().mode(), 0);
+            first = modes->itemData(1).toInt();
+            modes->setCurrentIndex(1);
+            second = modes->itemData(2).toInt();
+            modes->setCurrentIndex(2);
+            dialog->close();
+        });
+        QVERIFY(chooseFromContextMenu(page.layerButton(2), Translator::translate("替换为...")));
+        QCOMPARE(lists.count(), 2);
+        QVERIFY(first != second);
+        for (const auto& [mode, values] : layerOf(dev, 2))
+            QCOMPARE(int(mode), second);
+        QVERIFY(layerOf(dev, 0) == layer0);
+    }
+
+    void simpleKeyEditor()
+    {
+        sim::Device& dev = addPad(3, kSimpleKeyDevice);
+        QVERIFY(openDevice());
+        KeyboardPassView page;
+        page.show();
+        const int shown = dev.working().simpleKeys[2].number;
+        page.keyboard()->key(shown)->click();
+        SimpleKeyEditorDialog* editor = page.editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->id(), shown);
+        QCOMPARE(editor->titleBar()->title(), Translator::translate("按键编辑") + QStringLiteral(" ID: %1").arg(shown + 1));
+
+        QComboBox* modes = editor->form()->modeCombo();
+        modes->setCurrentIndex(modes->findData(0));
+        QCOMPARE(int(dev.working().simpleKeys[2].code), 0);
+        QCOMPARE(page.keyboard()->key(shown)->text(), keyText(0, editor->form()->value().values()));
+
+        // A paste onto the shown key: the editor shows what the key now holds.
+        const int source = dev.working().simpleKeys[0].number;
+        QVERIFY(chooseFromContextMenu(page.keyboard()->key(source), QStringLiteral("Copy")));
+        QVERIFY(chooseFromContextMenu(page.keyboard()->key(shown), QStringLiteral("Paste")));
+        const Vexo::KeyFunction live = VexoDevice::instance()->simpleKeyManager()->list().at(2).function();
+        QCOMPARE(int(dev.working().simpleKeys[2].code), int(dev.working().simpleKeys[0].code));
+        QVERIFY(editor->value() == FormGroupValue(6, live.mode(), live.values()));
+        QCOMPARE(editor->form()->value().mode(), live.mode());
+    }
+
+    void lightEditor_data()
+    {
+        QTest::addColumn<int>("numberStep");
+        QTest::newRow("numbers 0 1 2") << 1;
+        QTest::newRow("numbers 0 3 6") << 3;
+    }
+
+    void lightEditor()
+    {
+        QFETCH(int, numberStep);
+        sim::Device& dev = addPad(numberStep);
+        QVERIFY(openDevice());
+        LightView page;
+        page.show();
+        const std::vector<sim::Item> before = dev.working().lights;
+        const int number = before[1].number;
+        FormGroupValue shown;
+        whenModal("OptionGroupDialog", [&shown](QWidget* w) {
+            auto* dialog = static_cast<OptionGroupDialog*>(w);
+            shown = dialog->form()->value();
+            QComboBox* modes = dialog->form()->modeCombo();
+            modes->setCurrentIndex(modes->findData(4));
+            dialog->close();
+        });
+        page.keyboard()->key(number)->click();
+        QCOMPARE(shown.cmd(), 16);
+        QCOMPARE(shown.mode(), int(before[1].code));
+        QCOMPARE(int(dev.working().lights[1].code), 4);
+        QCOMPARE(page.keyboard()->key(number)->text(), DocHelper::instance()->getModeName(16, 4));
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i != 1)
+                QCOMPARE(int(dev.working().lights[i].code), int(before[i].code));
+        }
+    }
+
+    void replaceAllLights()
+    {
+        sim::Device& dev = addPad();
+        QVERIFY(openDevice());
+        LightView page;
+        page.show();
+        const QString before = page.keyboard()->key(0)->text();
+        QSignalSpy writes(VexoDevice::instance()->lightManager(), &Manager::valueChanged);
+        QString whileOpen;
+        whenModal("OptionGroupDialog", [&](QWidget* w) {
+            auto* dialog = static_cast<OptionGroupDialog*>(w);
+            QVERIFY(dialog->form()->value() == FormGroupValue(16, 0, Vexo::Light().values()));
+            QComboBox* modes = dialog->form()->modeCombo();
+            modes->setCurrentIndex(modes->findData(2));
+            modes->setCurrentIndex(modes->findData(3));
+            whileOpen = page.keyboard()->key(0)->text();
+            dialog->close();
+        });
+        QVERIFY(chooseFromContextMenu(page.keyboard(), Translator::translate("替换为...")));
+        QCOMPARE(writes.count(), 2);
+        QCOMPARE(whileOpen, before);
+        for (const sim::Item& light : dev.working().lights)
+            QCOMPARE(int(light.code), 3);
+        for (int n = 0; n < 16; ++n)
+            QCOMPARE(page.keyboard()->key(n)->text(), DocHelper::instance()->getModeName(16, 3));
     }
 };
 
