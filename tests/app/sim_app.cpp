@@ -2,19 +2,23 @@
 // every kind of data and, with "--locked", also a locked one (password
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
-// click on its arrow would (for screenshots without a pointer).
-// "--simple-keys" gives the full device no key map, so it shows its simple
-// keys; "--page=N" opens menu row N, "--width=W" widens the main window and
-// "--grab=FILE" saves the main window as an image and quits.
+// click on its arrow would (for screenshots without a pointer). "--recorder"
+// opens the recorder from the chooser's menu; "--grab FILE" saves the screen
+// into FILE after "--grab-after MS" (3000 by default).
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
 // dialog once it stands and quits.
+// "--simple-keys" gives the full device no key map, so it shows its simple
+// keys; "--page N" opens menu row N and "--width W" widens the main window.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -34,21 +38,15 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool recorder = false;
+    QString grabFile;
+    int grabAfter = 3000;
+    QString form;
+    QString formShot;
     bool simpleKeys = false;
     int page = -1;
     int width = 0;
-    QString grabFile;
-    QString form;
-    QString formShot;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        simpleKeys = simpleKeys || arg == QLatin1String("--simple-keys");
-        if (arg.startsWith(QLatin1String("--page=")))
-            page = arg.mid(7).toInt();
-        if (arg.startsWith(QLatin1String("--width=")))
-            width = arg.mid(8).toInt();
-        if (arg.startsWith(QLatin1String("--grab=")))
-            grabFile = arg.mid(7);
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
@@ -56,6 +54,16 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
+            grabFile = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
+            grabAfter = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
+            width = std::atoi(argv[++i]);
+        simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
     }
 
     sim::reset();
@@ -123,8 +131,14 @@ int main(int argc, char** argv)
                 row->arrowIcon()->click();
         });
     }
+    if (recorder) {
+        DeviceWindow* chooser = windows->chooser.get();
+        // After a "--pick", so a device is connected and the recording can be written.
+        QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
     MainWindow* mainWindow = windows->main.get();
     if (page >= 0 || width > 0) {
+        // After a "--pick", once the pages stand.
         QTimer::singleShot(1500, mainWindow, [mainWindow, page, width] {
             if (width > 0)
                 mainWindow->resize(width, mainWindow->height());
@@ -133,9 +147,8 @@ int main(int argc, char** argv)
         });
     }
     if (!grabFile.isEmpty()) {
-        QTimer::singleShot(3000, mainWindow, [mainWindow, grabFile] {
-            mainWindow->grab().save(grabFile);
-            QCoreApplication::quit();
+        QTimer::singleShot(grabAfter, &app, [grabFile] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
         });
     }
     return app.exec();
