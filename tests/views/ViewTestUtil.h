@@ -2,10 +2,7 @@
 // Helpers for driving the windows as a user would, on the simulated device.
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -89,34 +86,6 @@ inline void answerBox(QString* text, bool ok = true)
         else
             clickCancel(w);
     });
-}
-
-// Opens target's context menu as a right click would and picks the action
-// with that text; returns once the action has run.
-inline bool chooseFromContextMenu(QWidget* target, const QString& text)
-{
-    bool found = false;
-    auto* timer = new QTimer(&pendingAnswers());
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, text, &found] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
-                found = true;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-    timer->start();
-    emit target->customContextMenuRequested(QPoint(1, 1));
-    return found;
 }
 
 } // namespace viewtest

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "ViewTestUtil.h"
+#include "MenuTestUtil.h"
 #include "component/DialogTitlebar.h"
 #include "component/FormModule/FormGroup.h"
 #include "component/FormModule/OptionGroupDialog.h"
