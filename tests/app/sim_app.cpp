@@ -10,6 +10,8 @@
 // dialog once it stands and quits.
 // "--simple-keys" gives the full device no key map, so it shows its simple
 // keys; "--page N" opens menu row N and "--width W" widens the main window.
+// "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
+// then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,6 +30,8 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
 #include "protocol/J6Platform.h"
@@ -39,6 +43,8 @@ int main(int argc, char** argv)
     bool picker = false;
     bool pick = false;
     bool recorder = false;
+    bool backupPage = false;
+    QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
     QString form;
@@ -55,6 +61,9 @@ int main(int argc, char** argv)
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
+            restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
@@ -144,6 +153,16 @@ int main(int argc, char** argv)
                 mainWindow->resize(width, mainWindow->height());
             if (page >= 0)
                 mainWindow->menu()->setCurrentRow(page);
+        });
+    }
+    if (backupPage) {
+        MainWindow* window = windows->main.get();
+        QTimer::singleShot(1500, window, [window, restoreFile] {
+            window->menu()->setCurrentRow(window->menu()->count() - 1);
+            if (restoreFile.isEmpty())
+                return;
+            Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
+            window->backupView()->restoreIcon()->click();
         });
     }
     if (!grabFile.isEmpty()) {
