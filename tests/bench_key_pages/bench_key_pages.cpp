@@ -64,19 +64,23 @@ int main(int argc, char** argv)
     page.show();
     QApplication::processEvents();
 
-    constexpr int Runs = 400;
-    std::vector<double> micros;
-    micros.reserve(Runs);
+    constexpr int Runs = 200;
     QElapsedTimer timer;
-    for (int i = 0; i < Runs; ++i) {
-        QAbstractButton* button = page.layerButton((i + 1) % 4);
-        timer.start();
-        button->click();
-        page.keyboard()->repaint();
-        micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    // Relabelling alone, then with the repaint of the shadowed plate.
+    for (bool paint : {false, true}) {
+        std::vector<double> micros;
+        micros.reserve(Runs);
+        for (int i = 0; i < Runs; ++i) {
+            QAbstractButton* button = page.layerButton((i + 1) % 4);
+            timer.start();
+            button->click();
+            if (paint)
+                page.keyboard()->repaint();
+            micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        }
+        std::sort(micros.begin(), micros.end());
+        std::printf("layer switch and relabel%s, %d runs: median %.1f us, 90th percentile %.1f us\n",
+                    paint ? " with repaint" : "", Runs, micros[micros.size() / 2], micros[micros.size() * 9 / 10]);
     }
-    std::sort(micros.begin(), micros.end());
-    std::printf("layer switch and relabel, %d runs: median %.1f us, 90th percentile %.1f us\n", Runs,
-                micros[micros.size() / 2], micros[micros.size() * 9 / 10]);
     return 0;
 }
