@@ -14,6 +14,9 @@
 #include "view/AppOptionsDialog.h"
 #include "view/BackupView.h"
 #include "view/DeviceWindow.h"
+#include "view/KeyboardPassView.h"
+#include "view/KeyboardView.h"
+#include "view/LightView.h"
 #include "view/ScriptView.h"
 
 #include <QCloseEvent>
@@ -56,6 +59,9 @@ struct PageEntry {
 const QList<PageEntry>& pageTable()
 {
     static const QList<PageEntry> table = {
+        {6, "按键", [] { return new KeyboardPassView; }},
+        {16, "灯光", [] { return new LightView; }},
+        {22, "按键", [] { return new KeyboardView; }},
         {240, "脚本", [] { return new ScriptView; }},
     };
     return table;

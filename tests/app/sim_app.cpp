@@ -13,6 +13,8 @@
 // "--page LABEL" shows the main window's page of that menu text (as the
 // source text, "脚本"); "--step-editor" also opens the script page's step
 // editor on its first step.
+// "--simple-keys" gives the full device no key map, so it shows its simple
+// keys; "--row N" opens menu row N and "--width W" widens the main window.
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,6 +62,9 @@ int main(int argc, char** argv)
     bool stepSearch = false;
     QString page;
     bool stepEditor = false;
+    bool simpleKeys = false;
+    int row = -1;
+    int width = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -80,6 +86,11 @@ int main(int argc, char** argv)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
             grabAfter = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--row") == 0 && i + 1 < argc)
+            row = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
+            width = std::atoi(argv[++i]);
+        simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
     }
 
     sim::reset();
@@ -87,6 +98,11 @@ int main(int argc, char** argv)
     J6Platform::setPause(sim::pauseMs);
     sim::Profile full;
     full.product = std::wstring(L"Sim Pad Full");
+    if (simpleKeys) {
+        full.supportList = sim::fullSupportList();
+        full.supportList.erase(std::remove(full.supportList.begin(), full.supportList.end(), uint8_t(0x16)),
+                               full.supportList.end());
+    }
     sim::addFullDevice(full);
     if (locked) {
         sim::Profile p;
@@ -171,6 +187,16 @@ int main(int argc, char** argv)
         DeviceWindow* chooser = windows->chooser.get();
         // After a "--pick", so a device is connected and the recording can be written.
         QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
+    }
+    MainWindow* mainWindow = windows->main.get();
+    if (row >= 0 || width > 0) {
+        // After a "--pick", once the pages stand.
+        QTimer::singleShot(1500, mainWindow, [mainWindow, row, width] {
+            if (width > 0)
+                mainWindow->resize(width, mainWindow->height());
+            if (row >= 0)
+                mainWindow->menu()->setCurrentRow(row);
+        });
     }
     if (backupPage) {
         MainWindow* window = windows->main.get();

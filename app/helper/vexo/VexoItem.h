@@ -90,4 +90,16 @@ bool findById(const QList<T>& list, int id)
     return found;
 }
 
+// Position of the first element with that number, or -1. Numbers may have
+// gaps or start anywhere, so a number is never a position.
+template <typename T>
+int indexOfNumber(const QList<T>& list, int number)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).number() == number)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace Vexo
