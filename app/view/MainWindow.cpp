@@ -11,6 +11,8 @@
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/DeviceWindow.h"
+#include "view/OptionByteView.h"
+#include "view/PaletteView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +51,10 @@ struct PageEntry {
 // page, so menu row i always shows page i.
 const QList<PageEntry>& pageTable()
 {
-    static const QList<PageEntry> table = {};
+    static const QList<PageEntry> table = {
+        {17, "调色板", [] { return new PaletteView; }},
+        {252, "选项字节", [] { return new OptionByteView; }},
+    };
     return table;
 }
 

@@ -2,12 +2,19 @@
 // every kind of data and, with "--locked", also a locked one (password
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
-// click on its arrow would (for screenshots without a pointer).
+// click on its arrow would (for screenshots without a pointer). After a
+// "--pick", "--page N" shows menu row N and "--display-tool" opens the
+// display resolution tool of the option-byte page; "--shot FILE" saves the
+// whole screen into FILE a few seconds after start and quits.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +22,8 @@
 #include "component/GeneralKeyDialog.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
+#include "view/MainWindow.h"
+#include "view/OptionByteView.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -23,7 +32,15 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool displayTool = false;
+    int page = -1;
+    QString shot;
     for (int i = 1; i < argc; ++i) {
+        displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
+        if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
+            shot = QString::fromLocal8Bit(argv[i + 1]);
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -64,6 +81,25 @@ int main(int argc, char** argv)
             QListWidget* list = chooser->deviceList();
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
+        });
+    }
+    MainWindow* mainWindow = windows->main.get();
+    if (page >= 0) {
+        QTimer::singleShot(1500, mainWindow, [mainWindow, page] { mainWindow->menu()->setCurrentRow(page); });
+    }
+    if (displayTool) {
+        QTimer::singleShot(2000, mainWindow, [mainWindow] {
+            if (auto* view = mainWindow->findChild<OptionByteView*>()) {
+                if (view->displayIcon())
+                    view->displayIcon()->click();
+            }
+        });
+    }
+    if (!shot.isEmpty()) {
+        // Armed first: a dialog opened above runs its own loop.
+        QTimer::singleShot(3500, &app, [shot] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            QCoreApplication::exit(0);
         });
     }
     return app.exec();
