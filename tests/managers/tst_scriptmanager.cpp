@@ -235,6 +235,32 @@ private slots:
         QCOMPARE(scripts()->steps().at(0).code(), 0x11);
     }
 
+    // A page ends with the step that fills it (capacity 1024 less the 12
+    // bytes kept for the jump and the end mark: 506 delays of two bytes).
+    void pageBreaks_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("breaks");
+        QTest::newRow("empty") << 0 << QList<int>({0});
+        QTest::newRow("one step short of full") << 505 << QList<int>({0});
+        QTest::newRow("filled by the last step") << 506 << QList<int>({0});
+        QTest::newRow("one step over") << 507 << QList<int>({0, 506});
+        QTest::newRow("two full pages") << 1012 << QList<int>({0, 506});
+        QTest::newRow("three pages") << 1013 << QList<int>({0, 506, 1012});
+    }
+
+    void pageBreaks()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, breaks);
+        sim::Profile profile;
+        profile.scriptCapacity = 1024;
+        start(profile);
+        QCOMPARE(scripts()->capacity(), 1024);
+        QCOMPARE(scripts()->pageBreaks(delays(count)), breaks);
+        QCOMPARE(scripts()->pageCount(delays(count)), breaks.size());
+    }
+
     void writeToScripts_data()
     {
         QTest::addColumn<int>("capacity");
@@ -277,6 +303,57 @@ private slots:
         QCOMPARE(two.mid(2 * secondPage - 2, 4), QByteArray::fromHex("060affff"));
         QVERIFY(image(7 * numberStep) == untouched);
         QCOMPARE(scripts()->currentId(), 0);
+    }
+
+    // With 8192 bytes a script, a jump value is 32 per slot number: slot 8
+    // would need 256, which its byte cannot hold (slots numbered 0, 2, 4...).
+    void writeToScriptsRefusesJumpPastItsByte()
+    {
+        sim::Profile profile;
+        profile.scriptCapacity = 8192;
+        start(profile, 2);
+        const QList<Vexo::ScriptStep> steps = delays(4200);
+        QCOMPARE(scripts()->pageCount(steps), 2);
+        QVERIFY(scripts()->canJumpTo(7));
+        QVERIFY(!scripts()->canJumpTo(8));
+        QVERIFY(!scripts()->writeToScripts({0, 4}, steps));
+        QVERIFY(dev->writesOf(0xF1).empty());
+        QCOMPARE(stepWrites(*dev), 0);
+        // No page jumps into the first slot.
+        QVERIFY(scripts()->writeToScripts({4, 3}, steps));
+    }
+
+    void parseStepList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("empty list") << "[]" << true << "";
+        QTest::newRow("renumbered by position")
+            << R"([{"number":7,"code":17,"values":[4]},{"number":3,"code":0,"values":[]}])" << true << "0:17 1:0";
+        QTest::newRow("16-bit pause") << R"([{"number":0,"code":37,"values":[10000,20000]}])" << true << "0:37";
+        QTest::newRow("value past a step's bytes is never sent")
+            << R"([{"number":0,"code":1,"values":[999]}])" << true << "0:1";
+        QTest::newRow("not an array") << R"({"code":17})" << false << "";
+        QTest::newRow("not JSON") << "17, 4" << false << "";
+        QTest::newRow("code past 255") << R"([{"number":0,"code":256,"values":[]}])" << false << "";
+        QTest::newRow("byte value past 255") << R"([{"number":0,"code":17,"values":[256]}])" << false << "";
+        QTest::newRow("negative value") << R"([{"number":0,"code":6,"values":[-1]}])" << false << "";
+        QTest::newRow("16-bit value past 65535") << R"([{"number":0,"code":37,"values":[65536,0]}])" << false << "";
+        QTest::newRow("one bad step of two") << R"([{"number":0,"code":17,"values":[4]},{"number":1,"code":"x"}])" << false << "";
+    }
+
+    void parseStepList()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(QString, steps);
+        QList<Vexo::ScriptStep> list{Vexo::ScriptStep(0, 6, {1})};
+        QCOMPARE(scripts()->parseStepList(text.toStdString(), list), taken);
+        QStringList got;
+        for (const Vexo::ScriptStep& step : list)
+            got << QString("%1:%2").arg(step.number()).arg(step.code());
+        QCOMPARE(got.join(' '), taken ? steps : QString("0:6"));
     }
 
     // Checked before anything is reset.

@@ -7,6 +7,8 @@
 namespace {
 const int ExitCode = 255;
 const int JumpCode = 2;
+// The one opcode whose five bytes carry two 16-bit values.
+const int WideCode = 0x25;
 const int ResetSteps = 8;
 // Key-function modes that run a script; the modes after them are other
 // functions and keep their names however many slots there are.
@@ -361,12 +363,65 @@ int ScriptManager::usedBytes() const
 
 QList<int> ScriptManager::pageBreaks(const QList<Vexo::ScriptStep>& steps) const
 {
-    return helper->scriptPageBreaks(steps);
+    // The device names the step that fills a page; that step still belongs to
+    // the page it filled, so the next page starts after it. A list filled up
+    // by its very last step needs no further, empty page.
+    const QList<int> ends = helper->scriptPageBreaks(steps);
+    QList<int> starts{0};
+    for (int i = 1; i < ends.size(); ++i) {
+        if (ends.at(i) + 1 < steps.size())
+            starts << ends.at(i) + 1;
+    }
+    return starts;
 }
 
 int ScriptManager::pageCount(const QList<Vexo::ScriptStep>& steps) const
 {
     return pageBreaks(steps).size();
+}
+
+bool ScriptManager::canJumpTo(int number) const
+{
+    return number >= 0 && m_capacity / 256 * number <= 0xFF;
+}
+
+bool ScriptManager::canEncode(const Vexo::ScriptStep& step) const
+{
+    // Values past what the step's bytes carry are never sent.
+    const int length = helper->stepLength(step.code());
+    const bool wide = step.code() == WideCode && length == 5;
+    const int carried = wide ? 2 : (length == 5 ? 4 : length - 1);
+    const int top = wide ? 0xFFFF : 0xFF;
+    const QList<int> values = step.values();
+    for (int i = 0; i < carried && i < values.size(); ++i) {
+        if (values.at(i) < 0 || values.at(i) > top)
+            return false;
+    }
+    return true;
+}
+
+bool ScriptManager::parseStepList(const std::string& text, QList<Vexo::ScriptStep>& steps) const
+{
+    Json::Value root;
+    if (!Vexo::asJsonCpp(text, root) || !root.isArray()) {
+        qInfo() << "Not a step list; nothing imported.";
+        return false;
+    }
+    QList<Vexo::ScriptStep> read = Vexo::ScriptStep::listFromJson(text);
+    if (read.size() != int(root.size())) {
+        qInfo() << "The step list holds steps the device cannot store; nothing imported.";
+        return false;
+    }
+    for (const Vexo::ScriptStep& step : qAsConst(read)) {
+        if (!canEncode(step)) {
+            qInfo() << "Step" << step.number() << "of code" << step.code()
+                    << "has values its bytes cannot hold; nothing imported.";
+            return false;
+        }
+    }
+    Vexo::ScriptStep::renumber(read);
+    steps = read;
+    return true;
 }
 
 bool ScriptManager::writePage(int id, const QList<Vexo::ScriptStep>& page)
@@ -403,6 +458,11 @@ bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::
             return false;
         }
         numbers << m_scripts.at(position).number();
+        // A jump that wraps its byte would run another slot.
+        if (i > 0 && !canJumpTo(numbers.last())) {
+            qInfo() << "No jump reaches script" << numbers.last() << "with" << m_capacity << "bytes per script.";
+            return false;
+        }
     }
     const int back = currentId();
     bool ok = clear(numbers);

@@ -51,8 +51,16 @@ public:
     bool setList(const QList<Vexo::Script>& scripts);
 
     int usedBytes() const;
+    // The index of the first step of each page, starting with 0. The chooser,
+    // text to script and the recorder all count pages with this.
     QList<int> pageBreaks(const QList<Vexo::ScriptStep>& steps) const;
     int pageCount(const QList<Vexo::ScriptStep>& steps) const;
+    // Whether a jump into slot number fits its one-byte value.
+    bool canJumpTo(int number) const;
+    // A step list file as the device can take it, renumbered by position.
+    // False, with a log line, for a text that is no JSON array or that holds
+    // a step the device cannot store; steps is then left as it was.
+    bool parseStepList(const std::string& text, QList<Vexo::ScriptStep>& steps) const;
     // targets are positions in scripts(); one page goes to each of the first
     // targets, joined by jump steps.
     bool writeToScripts(const QList<int>& targets, const QList<Vexo::ScriptStep>& steps);
@@ -61,6 +69,7 @@ signals:
     void renamed();
 
 private:
+    bool canEncode(const Vexo::ScriptStep& step) const;
     // Unread: switched, but the new slot's steps could not be read.
     enum class Switch { NotFound, Failed, Done, Unread };
     Switch switchTo(int id);
