@@ -6,6 +6,9 @@
 // "--pick", "--page N" shows menu row N and "--display-tool" opens the
 // display resolution tool of the option-byte page; "--shot FILE" saves the
 // whole screen into FILE a few seconds after start and quits.
+// "--form CODE[:MODE]" opens the parameter form of a command (first mode
+// unless given) in its dialog; "--form-shot FILE" saves a picture of that
+// dialog once it stands and quits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,6 +23,9 @@
 
 #include "Application.h"
 #include "component/GeneralKeyDialog.h"
+#include "component/FormModule/FormGroup.h"
+#include "component/FormModule/OptionGroupDialog.h"
+#include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
@@ -35,12 +41,18 @@ int main(int argc, char** argv)
     bool displayTool = false;
     int page = -1;
     QString shot;
+    QString form;
+    QString formShot;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
+            form = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
+            formShot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
+            shot = QString::fromLocal8Bit(argv[++i]);
         displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
-        if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
-            page = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
-            shot = QString::fromLocal8Bit(argv[i + 1]);
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -73,6 +85,29 @@ int main(int argc, char** argv)
         QTimer::singleShot(1000, dialog, [dialog] {
             dialog->show();
             dialog->raise();
+        });
+    }
+    std::unique_ptr<OptionGroupDialog> formDialog;
+    if (!form.isEmpty()) {
+        DocHelper::instance()->init(full.productId);
+        const int cmd = form.section(QLatin1Char(':'), 0, 0).toInt();
+        const auto found = DocHelper::instance()->mainDoc().cmds().constFind(cmd);
+        int mode = 0;
+        if (form.contains(QLatin1Char(':')))
+            mode = form.section(QLatin1Char(':'), 1, 1).toInt();
+        else if (found != DocHelper::instance()->mainDoc().cmds().constEnd() && !found->modes().isEmpty())
+            mode = found->modes().firstKey();
+        formDialog = std::make_unique<OptionGroupDialog>(FormGroupValue(cmd, mode, FormGroup::defaults(cmd, mode)));
+        OptionGroupDialog* dialog = formDialog.get();
+        QTimer::singleShot(1000, dialog, [dialog, formShot] {
+            dialog->show();
+            dialog->raise();
+            if (formShot.isEmpty())
+                return;
+            QTimer::singleShot(500, dialog, [dialog, formShot] {
+                dialog->grab().save(formShot);
+                QCoreApplication::quit();
+            });
         });
     }
     if (pick) {
