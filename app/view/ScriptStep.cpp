@@ -1,0 +1,167 @@
+#include "view/ScriptStep.h"
+
+#include "component/ColorWell.h"
+#include "helper/Translator.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/utils/Utils.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+const int ScriptCmd = 240;
+// Rows are numbered as if the list held 1024 steps: always four digits.
+const int LabelWidthOf = 1024;
+const int ColourKind = 3;
+
+// A press on one row released on another is no click: the flag is shared.
+bool s_pressed = false;
+
+} // namespace
+
+ScriptStep::ScriptStep(const Vexo::ScriptStep& step, QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_menu(new QMenu(this))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setCursor(Qt::PointingHandCursor);
+    m_layout->setContentsMargins(16, 0, 0, 0);
+    m_layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    const QList<QPair<const char*, Trigger>> actions = {
+        {"拷贝", Trigger::Copy},
+        {"粘贴", Trigger::Paste},
+        {"插入步骤到前面", Trigger::InsertStepBefore},
+        {"插入步骤到后面", Trigger::InsertStepAfter},
+        {"删除", Trigger::Delete},
+        {"范围删除", Trigger::DeleteRange},
+        {"插入片段到前面", Trigger::InsertFragmentBefore},
+        {"插入片段到后面", Trigger::InsertFragmentAfter},
+    };
+    for (const auto& entry : actions) {
+        const Trigger type = entry.second;
+        QAction* action = m_menu->addAction(Translator::translate(QString::fromUtf8(entry.first)));
+        action->setData(int(type));
+        connect(action, &QAction::triggered, this, [this, type] { emit triggered(type); });
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, [this] { m_menu->popup(QCursor::pos()); });
+
+    installEventFilter(this);
+    rerender(step);
+}
+
+ScriptStep::~ScriptStep() = default;
+
+QAction* ScriptStep::action(Trigger type) const
+{
+    for (QAction* action : m_menu->actions()) {
+        if (action->data().toInt() == int(type))
+            return action;
+    }
+    return nullptr;
+}
+
+void ScriptStep::rerender(const Vexo::ScriptStep& step)
+{
+    Utils::clearLayout(m_layout, true);
+    DocHelper* doc = DocHelper::instance();
+
+    auto* order = new QLabel(Utils::numberLabel(step.number(), LabelWidthOf, QLatin1Char('0')), this);
+    order->setObjectName(QStringLiteral("order"));
+    m_layout->addWidget(order);
+    m_layout->addSpacing(16);
+
+    auto* mode = new QLabel(doc->getModeName(ScriptCmd, step.code()), this);
+    mode->setObjectName(QStringLiteral("ScriptStepModeName"));
+    m_layout->addWidget(mode);
+    m_layout->addSpacing(8);
+
+    const QMap<int, ModeDoc>& modes = doc->getCmdDoc(ScriptCmd).modes();
+    const auto found = modes.constFind(step.code());
+    if (found == modes.constEnd()) {
+        qInfo() << "Not found mode code: " << step.code();
+        return;
+    }
+    const QStringList& names = found->values();
+    for (int i = 0; i < names.size();) {
+        FormControlValue value(names.at(i));
+        value.setValues(step.values(), i);
+        m_layout->addWidget(new ScriptStepParam(value, this));
+        i += value.slotCount();
+    }
+}
+
+bool ScriptStep::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                s_pressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const bool click = s_pressed && Utils::contains(this, mouse);
+                s_pressed = false;
+                if (click)
+                    emit clicked();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+ScriptStepParam::ScriptStepParam(const FormControlValue& value, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QList<int> values = value.values();
+    const int index = value.index();
+    if (value.kind() == ColourKind && value.isValid()) {
+        auto* well = new ColorWell(this);
+        well->setColor(QColor(values.at(index), values.at(index + 1), values.at(index + 2), 255));
+        layout->addWidget(well);
+    }
+    m_label = new QLabel(QStringLiteral("[ %1 ]").arg(paramText(value)), this);
+    layout->addWidget(m_label);
+}
+
+ScriptStepParam::~ScriptStepParam() = default;
+
+QString ScriptStepParam::text() const
+{
+    return m_label->text();
+}
+
+QString ScriptStepParam::paramText(const FormControlValue& value)
+{
+    const QList<int> values = value.values();
+    const int index = value.index();
+    const int kind = value.kind();
+    if (!value.isValid())
+        return QString();
+    const int v = values.at(index);
+    DocHelper* doc = DocHelper::instance();
+    switch (kind) {
+    case 1:
+        return Translator::translate(v == 1 ? QStringLiteral("是") : QStringLiteral("否"));
+    case 2:
+        return QString::number(v);
+    case ColourKind:
+        return QStringLiteral("rgb(%1,%2,%3)").arg(v).arg(values.at(index + 1)).arg(values.at(index + 2));
+    case 4:
+        return Vexo::Key::keyName(v);
+    case 5:
+        return doc->getItemName(value.name(), v);
+    case 6:
+        return doc->getFlagsText(value.name(), v);
+    default:
+        return QString();
+    }
+}

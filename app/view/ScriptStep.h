@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMenu>
+#include <QWidget>
+
+#include "component/FormModule/FormControlValue.h"
+#include "helper/vexo/VexoData.h"
+
+class QHBoxLayout;
+
+// One step of a step list: its number, its mode and a label per parameter.
+// It reports clicks and context actions and leaves every change to the page.
+class ScriptStep : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Trigger {
+        Copy = 0,
+        Paste = 1,
+        InsertStepBefore = 2,
+        InsertStepAfter = 3,
+        InsertFragmentBefore = 4,
+        InsertFragmentAfter = 5,
+        Delete = 6,
+        DeleteRange = 7,
+    };
+    Q_ENUM(Trigger)
+
+    explicit ScriptStep(const Vexo::ScriptStep& step, QWidget* parent = nullptr);
+    ~ScriptStep() override;
+
+    void rerender(const Vexo::ScriptStep& step);
+    QMenu* contextMenu() const { return m_menu; }
+    QAction* action(Trigger type) const;
+
+signals:
+    void clicked();
+    void triggered(ScriptStep::Trigger type);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHBoxLayout* m_layout = nullptr;
+    QMenu* m_menu = nullptr;
+};
+
+// One bracketed parameter label, with a colour well before a colour.
+class ScriptStepParam : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScriptStepParam(const FormControlValue& value, QWidget* parent = nullptr);
+    ~ScriptStepParam() override;
+
+    QString text() const;
+    // The label's text for a parameter; empty where the values do not reach.
+    static QString paramText(const FormControlValue& value);
+
+private:
+    class QLabel* m_label = nullptr;
+};
