@@ -54,6 +54,22 @@ QString Settings::defaultLanguage()
     return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
 }
 
+QVariant Settings::defaultValue(const QString& key)
+{
+    static const QHash<QString, QVariant> defaults = {
+        {ShowToolTip, ShowToolTipDefault},
+        {DebugEnable, DebugEnableDefault},
+        {ShowKeyDetail, ShowKeyDetailDefault},
+        {RecordDelay, RecordDelayDefault},
+        {RecordEnabledKey, RecordEnabledDefault},
+        {RecordEnabledMouse, RecordEnabledDefault},
+        {RecordEnabledTrack, RecordEnabledDefault},
+        {RecordEnabledDelayImmutable, RecordEnabledDefault},
+        {RecordShortcutPlay, RecordShortcutPlayDefault},
+    };
+    return defaults.value(key);
+}
+
 QString dataDirPath()
 {
     const QString appDir = Utils::appDirPath();
@@ -190,10 +206,7 @@ QString Utils::randomString(int length)
 
 QString Utils::settingValue(const QString& key)
 {
-    static const QHash<QString, QString> defaults = {
-        {Settings::RecordShortcutPlay, Settings::RecordShortcutPlayDefault},
-    };
-    return QSettings().value(key, defaults.value(key)).toString();
+    return QSettings().value(key, Settings::defaultValue(key)).toString();
 }
 
 bool Utils::contains(QWidget* widget, QMouseEvent* event)

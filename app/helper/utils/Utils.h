@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <string>
@@ -35,13 +36,16 @@ inline const QString RecordShortcutPlay = QStringLiteral("recordView/shortcut/pl
 constexpr int ShowToolTipDefault = 1;
 constexpr int DebugEnableDefault = 0;
 constexpr int ShowKeyDetailDefault = 1;
-constexpr int RecordDelayDefault = 35;        // what the recorder uses
-constexpr int RecordDelayOptionsDefault = 10; // what the recorder options show
+constexpr int RecordDelayDefault = 35;
 constexpr int RecordEnabledDefault = 0;       // every "recordView/enabled/..." key
 inline const QString RecordShortcutPlayDefault = QStringLiteral("F1");
 
 // "zh" on a Chinese system, "en" anywhere else.
 QString defaultLanguage();
+
+// The one default of a key, shared by whoever reads it (the recorder and its
+// options row must agree); an invalid value for a key without one.
+QVariant defaultValue(const QString& key);
 } // namespace Settings
 
 // Version written into backup files.
