@@ -8,6 +8,7 @@
 #include "helper/Translator.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
+#include "view/RecordView.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -166,5 +167,6 @@ void DeviceWindow::onClickSettings()
 
 void DeviceWindow::onClickRecord()
 {
-    qInfo() << "The recorder window is not available in this build.";
+    RecordView recorder(this);
+    recorder.exec();
 }

@@ -2,19 +2,19 @@
 // every kind of data and, with "--locked", also a locked one (password
 // "secret1"). "--key-picker" also opens the key picker, which otherwise is
 // reached only from a key editor; "--pick" chooses the first device as a
-// click on its arrow would (for screenshots without a pointer). After a
-// "--pick", "--page N" shows menu row N and "--display-tool" opens the
-// display resolution tool of the option-byte page; "--shot FILE" saves the
-// whole screen into FILE a few seconds after start and quits.
+// click on its arrow would (for screenshots without a pointer). "--recorder"
+// opens the recorder from the chooser's menu; "--grab FILE" saves the screen
+// into FILE after "--grab-after MS" (3000 by default).
+// After a "--pick", "--page N" shows menu row N of the main window and
+// "--display-tool" opens the option-byte page's display resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
 // dialog once it stands and quits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QListWidget>
-#include <QPixmap>
 #include <QScreen>
+#include <QListWidget>
 #include <QTimer>
 
 #include <cstdlib>
@@ -38,9 +38,11 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool recorder = false;
     bool displayTool = false;
     int page = -1;
-    QString shot;
+    QString grabFile;
+    int grabAfter = 3000;
     QString form;
     QString formShot;
     for (int i = 1; i < argc; ++i) {
@@ -48,14 +50,17 @@ int main(int argc, char** argv)
             form = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--form-shot") == 0 && i + 1 < argc)
             formShot = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
-            page = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
-            shot = QString::fromLocal8Bit(argv[++i]);
-        displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
+        if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
+            grabFile = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
+            grabAfter = std::atoi(argv[++i]);
     }
 
     sim::reset();
@@ -118,23 +123,24 @@ int main(int argc, char** argv)
                 row->arrowIcon()->click();
         });
     }
-    MainWindow* mainWindow = windows->main.get();
-    if (page >= 0) {
-        QTimer::singleShot(1500, mainWindow, [mainWindow, page] { mainWindow->menu()->setCurrentRow(page); });
+    if (recorder) {
+        DeviceWindow* chooser = windows->chooser.get();
+        // After a "--pick", so a device is connected and the recording can be written.
+        QTimer::singleShot(1500, chooser, [chooser] { chooser->onClickRecord(); });
     }
+    MainWindow* mainWindow = windows->main.get();
+    if (page >= 0)
+        QTimer::singleShot(1500, mainWindow, [mainWindow, page] { mainWindow->menu()->setCurrentRow(page); });
     if (displayTool) {
         QTimer::singleShot(2000, mainWindow, [mainWindow] {
-            if (auto* view = mainWindow->findChild<OptionByteView*>()) {
-                if (view->displayIcon())
-                    view->displayIcon()->click();
-            }
+            auto* view = mainWindow->findChild<OptionByteView*>();
+            if (view && view->displayIcon())
+                view->displayIcon()->click();
         });
     }
-    if (!shot.isEmpty()) {
-        // Armed first: a dialog opened above runs its own loop.
-        QTimer::singleShot(3500, &app, [shot] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-            QCoreApplication::exit(0);
+    if (!grabFile.isEmpty()) {
+        QTimer::singleShot(grabAfter, &app, [grabFile] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
         });
     }
     return app.exec();

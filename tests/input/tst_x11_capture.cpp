@@ -8,6 +8,13 @@
 
 #include "helper/input/InputHook.h"
 #include "helper/input/SystemHotkey.h"
+#include "../views/ViewTestUtil.h"
+#include "component/Button.h"
+#include "component/Icon.h"
+#include "component/ShortcutOption.h"
+#include "view/Record.h"
+#include "view/RecordOptions.h"
+#include "view/RecordView.h"
 
 namespace {
 
@@ -183,6 +190,51 @@ private slots:
         QTRY_COMPARE(fired, 1);
         QTest::qWait(100);
         QCOMPARE(fired, 1);
+    }
+
+    // The recorder on the real hot key: F1 starts and pauses it from any
+    // window, is not recorded itself, follows a new shortcut from the
+    // options, and is given back when the recorder goes.
+    void recorderFollowsTheHotkey()
+    {
+        Injector in;
+        auto view = std::make_unique<RecordView>();
+        QVERIFY(view->hotkey()->isRegistered());
+        in.tap(XK_F1);
+        QTRY_VERIFY(view->isRunning());
+        in.tap(XK_a);
+        QTest::qWait(100);
+        in.tap(XK_F1);
+        QTRY_VERIFY(!view->isRunning());
+        QStringList recorded;
+        for (const auto& r : view->records())
+            recorded << QStringLiteral("%1/%2").arg(r->code()).arg(r->action());
+        QCOMPARE(recorded, (QStringList{"4/0", "4/128"}));
+
+        viewtest::whenModal("RecordOptions", [](QWidget* w) {
+            auto* options = static_cast<RecordOptions*>(w);
+            QApplication::setActiveWindow(options); // no window manager here
+            options->shortcutOption()->button()->click();
+            QTest::keyClick(options->shortcutOption(), Qt::Key_F3);
+            options->reject();
+        });
+        view->optionsButton()->click();
+        QCOMPARE(view->hotkey()->shortcut(), QKeySequence(Qt::Key_F3));
+        QVERIFY(otherClientCanGrabF1());
+        in.tap(XK_F3);
+        QTRY_VERIFY(view->isRunning());
+        in.tap(XK_F3);
+        QTRY_VERIFY(!view->isRunning());
+        view->onStopTrigger();
+        view.reset();
+        Display* d = XOpenDisplay(nullptr);
+        grabFailed = false;
+        XErrorHandler previous = XSetErrorHandler(onError);
+        XGrabKey(d, XKeysymToKeycode(d, XK_F3), 0, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+        XSync(d, False);
+        XSetErrorHandler(previous);
+        XCloseDisplay(d);
+        QVERIFY(!grabFailed);
     }
 
     void keyHeldByAnotherProgram()

@@ -1,0 +1,427 @@
+#include <QtTest>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSettings>
+
+#include "../input/FakeCapture.h"
+#include "ViewTestUtil.h"
+#include "component/Icon.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/input/SystemHotkey.h"
+#include "helper/manager/DeviceManager.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
+#include "view/Record.h"
+#include "view/RecordOptions.h"
+#include "view/RecordView.h"
+#include "view/SelectScriptDialog.h"
+
+using namespace viewtest;
+
+namespace {
+
+constexpr int GlyphPlay = 0xF04B;
+constexpr int GlyphPause = 0xF04C;
+
+void key(int vk, bool up = false)
+{
+    keyboardHookProc(vk, up ? HookKeyReleased : 0);
+}
+
+void tap(int vk)
+{
+    key(vk);
+    key(vk, true);
+}
+
+// Lets the recorder's 1 ms timer take what was fed.
+void ticks()
+{
+    QTest::qWait(15);
+}
+
+QStringList texts(const RecordView& view)
+{
+    QStringList out;
+    for (const auto& r : view.records())
+        out << r->text();
+    return out;
+}
+
+QStringList stepCodes(const QList<Vexo::ScriptStep>& steps)
+{
+    QStringList out;
+    for (const Vexo::ScriptStep& s : steps)
+        out << QStringLiteral("%1[%2]").arg(s.code()).arg(s.values().value(0));
+    return out;
+}
+
+void setOption(const QString& key, bool on)
+{
+    QSettings().setValue(QStringLiteral("recordView/") + key, on ? 2 : 0);
+}
+
+bool connectDevice()
+{
+    sim::addFullDevice();
+    DeviceManager* manager = DeviceManager::instance();
+    if (!manager->search(1) || manager->devices().isEmpty())
+        return false;
+    manager->select(manager->devices().first());
+    if (!manager->device()->connect())
+        return false;
+    DocHelper::instance()->init(manager->device()->meta().pid());
+    return manager->device()->scriptManager()->init();
+}
+
+void disconnectDevice()
+{
+    if (!VexoDevice::instance()->meta().isNull())
+        Vexo::J6Helper::instance()->close();
+    DeviceManager::instance()->clear();
+}
+
+} // namespace
+
+class TestRecordView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeCaptureState> m_fake;
+
+private slots:
+    void init()
+    {
+        QSettings().clear();
+        m_fake = useFakeCapture();
+        resetBus();
+    }
+    void cleanup()
+    {
+        dropPendingAnswers();
+        disconnectDevice();
+        setCaptureBackend(nullptr);
+        QSettings().clear();
+    }
+
+    void whatIsRecorded_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("track");
+        QTest::addColumn<QStringList>("recorded");
+        const QString a = Vexo::Key::keyName(4);
+        const QString left = Translator::translate("左键");
+        QTest::newRow("defaults: keys only") << false << false << QStringList{a, a};
+        QTest::newRow("buttons") << true << false << QStringList{a, a, left + "(5, 6)", left + "(5, 6)"};
+        QTest::newRow("moves") << false << true << QStringList{a, a, "Move (1, 2)"};
+        QTest::newRow("both") << true << true
+                              << QStringList{a, a, "Move (1, 2)", left + "(5, 6)", left + "(5, 6)"};
+    }
+    void whatIsRecorded()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(bool, track);
+        QFETCH(QStringList, recorded);
+        if (mouse)
+            setOption("enabled/mouse", true);
+        if (track)
+            setOption("enabled/track", true);
+        RecordView view;
+        view.onPlayTrigger();
+        QVERIFY(m_fake->running);
+        tap(0x41);
+        ticks();
+        mouseHookProc(MouseMessage::Move, 1, 2);
+        mouseHookProc(MouseMessage::LeftDown, 5, 6);
+        mouseHookProc(MouseMessage::LeftUp, 5, 6);
+        mouseHookProc(MouseMessage::Wheel, 5, 6, -120);
+        view.onPlayTrigger(); // a pause takes what is still queued
+        QCOMPARE(texts(view), recorded);
+        QCOMPARE(view.list()->count(), recorded.size());
+    }
+
+    void buttonsFollowTheState()
+    {
+        RecordView view;
+        auto state = [&view] {
+            return QStringLiteral("%1 stop%2 options%3 export%4")
+                .arg(view.playButton()->glyph() == GlyphPause ? "pause" : view.playButton()->glyph() == GlyphPlay ? "play" : "?")
+                .arg(view.stopButton()->isEnabled())
+                .arg(view.optionsButton()->isEnabled())
+                .arg(view.exportButton()->isEnabled());
+        };
+        QCOMPARE(state(), QStringLiteral("play stop0 options1 export0"));
+        view.onPlayTrigger();
+        QCOMPARE(state(), QStringLiteral("pause stop0 options0 export0"));
+        tap(0x41);
+        ticks();
+        view.onPlayTrigger();
+        QCOMPARE(state(), QStringLiteral("play stop1 options1 export0"));
+        QVERIFY(!m_fake->running);
+        view.onPlayTrigger(); // resumes the same recording
+        QCOMPARE(view.records().size(), std::size_t(2));
+        view.onPlayTrigger();
+        view.stopButton()->click();
+        QCOMPARE(state(), QStringLiteral("play stop0 options1 export1"));
+        QVERIFY(!view.writeButton()->isEnabled()); // no device
+        QVERIFY(!view.isOpen());
+
+        // Starting again deletes the previous recording.
+        view.onPlayTrigger();
+        QCOMPARE(view.records().size(), std::size_t(0));
+        QCOMPARE(view.list()->count(), 0);
+        QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
+    }
+
+    void memoryLabelWaitsForThePause()
+    {
+        RecordView view;
+        view.onPlayTrigger();
+        key(0x41);
+        QTRY_COMPARE(view.records().size(), std::size_t(1));
+        QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
+        key(0x41, true);
+        QTRY_COMPARE(view.records().size(), std::size_t(2));
+        QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 4"));
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 8"));
+        QCOMPARE(view.total(), 8);
+    }
+
+    void fixedPause()
+    {
+        setOption("enabled/delayImmutable", true);
+        RecordView view;
+        view.onPlayTrigger();
+        tap(0x41);
+        tap(0x42);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        for (const auto& r : view.records())
+            QCOMPARE(r->delay(), qint64(35));
+        auto* row = qobject_cast<RecordWidget*>(view.list()->itemWidget(view.list()->item(3)));
+        QCOMPARE(row->delayText(), QStringLiteral("35ms"));
+        QSettings().setValue(Settings::RecordDelay, 200);
+        view.onPlayTrigger();
+        tap(0x41);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        QCOMPARE(view.records().front()->delay(), qint64(200));
+    }
+
+    // Only an ordinary key equal to the hot key is left out: left Alt's bit
+    // is 4, the usage of A.
+    void hotkeyPressIsNotRecorded_data()
+    {
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("recorded");
+        QTest::newRow("F1 by default") << QString() << QList<int>{0x70, 0x41}
+                                       << QStringList{"17[4]", "25[4]"};
+        QTest::newRow("A, with left Alt") << "A" << QList<int>{0x41, 0xA4, 0x70}
+                                          << QStringList{"16[4]", "24[4]", "17[58]", "25[58]"};
+    }
+    void hotkeyPressIsNotRecorded()
+    {
+        QFETCH(QString, shortcut);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, recorded);
+        if (!shortcut.isEmpty())
+            QSettings().setValue(Settings::RecordShortcutPlay, shortcut);
+        RecordView view;
+        QCOMPARE(view.hotkey()->shortcut(), QKeySequence(shortcut.isEmpty() ? QStringLiteral("F1") : shortcut));
+        view.onPlayTrigger();
+        for (int vk : keys)
+            tap(vk);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        QStringList codes;
+        for (const auto& r : view.records())
+            codes << QStringLiteral("%1[%2]").arg(r->toSteps().first().code()).arg(r->code());
+        QCOMPARE(codes, recorded);
+    }
+
+    void hotkeyTogglesAndWaitsForDialogs()
+    {
+        RecordView view;
+        emit view.hotkey()->activated();
+        QVERIFY(view.isRunning());
+        emit view.hotkey()->activated();
+        QVERIFY(!view.isRunning());
+        QVERIFY(view.isOpen());
+
+        // While the options are open the hot key does nothing.
+        bool stillPaused = false;
+        whenModal("RecordOptions", [&view, &stillPaused](QWidget* w) {
+            emit view.hotkey()->activated();
+            stillPaused = !view.isRunning();
+            static_cast<QDialog*>(w)->reject();
+        });
+        view.optionsButton()->click();
+        QVERIFY(stillPaused);
+    }
+
+    void escapeAsksOnlyWhileOpen()
+    {
+        RecordView view;
+        view.show();
+        view.onPlayTrigger();
+        QString asked;
+        answerBox(&asked, false);
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QCOMPARE(asked, Translator::translate(QStringLiteral("正在录制，确实要退出？")));
+        QVERIFY(view.isVisible());
+        // Enter is no default button here.
+        QTest::keyClick(&view, Qt::Key_Return);
+        QVERIFY(view.isVisible());
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        asked.clear();
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(!view.isVisible());
+        QVERIFY(asked.isEmpty());
+    }
+
+    // The press on the pause button would otherwise end the script with the
+    // button held down.
+    void ownPauseClickIsNotRecorded()
+    {
+        setOption("enabled/mouse", true);
+        setOption("enabled/track", true);
+        RecordView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.onPlayTrigger();
+        tap(0x41);
+        ticks();
+        const qreal ratio = view.playButton()->devicePixelRatioF();
+        const QPoint on = view.playButton()->mapToGlobal(view.playButton()->rect().center()) * ratio;
+        mouseHookProc(MouseMessage::Move, on.x(), on.y());
+        mouseHookProc(MouseMessage::LeftDown, on.x(), on.y());
+        mouseHookProc(MouseMessage::Move, on.x() + 1, on.y());
+        view.playButton()->click();
+        QVERIFY(!view.isRunning());
+        view.onStopTrigger();
+        QStringList actions;
+        for (const auto& r : view.records())
+            actions << QString::number(r->action());
+        QCOMPARE(actions, (QStringList{"0", "128", "1"}));
+        QCOMPARE(view.list()->count(), 3);
+        int sizes = 0;
+        for (const auto& r : view.records())
+            sizes += r->size();
+        QCOMPARE(view.total(), sizes);
+    }
+
+    // Export converts, then the write converts again: the same steps.
+    void exportThenWriteGiveTheSameSteps()
+    {
+        setOption("enabled/mouse", true);
+        QVERIFY(connectDevice());
+        RecordView view;
+        view.onPlayTrigger();
+        mouseHookProc(MouseMessage::LeftDown, 40, 50);
+        mouseHookProc(MouseMessage::LeftUp, 40, 50);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("steps.json");
+        Utils::setFileDialogs({}, [path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        view.exportButton()->click();
+        Utils::setFileDialogs({}, {});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<Vexo::ScriptStep> exported = Vexo::ScriptStep::listFromJson(file.readAll().toStdString());
+        QCOMPARE(stepCodes(exported).mid(0, 3), (QStringList{"37[40]", "6[1]", "18[1]"}));
+
+        whenModal("SelectScriptDialog", [](QWidget* w) { clickCancel(w); });
+        view.writeButton()->click();
+        QCOMPARE(stepCodes(view.steps()), stepCodes(exported));
+    }
+
+    void twoPagesNeedTwoSlots()
+    {
+        QVERIFY(connectDevice());
+        sim::Device& dev = *sim::devices().front();
+        // Only the recording's own steps in the slots it is written to.
+        RecordView view;
+        QSignalSpy written(&view, &RecordView::valueChange);
+        view.onPlayTrigger();
+        for (int i = 0; i < 150; ++i)
+            tap(0x41 + i % 26); // 4 bytes a record: 1200 bytes, two slots of 1024
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        QVERIFY(view.writeButton()->isEnabled());
+
+        bool okWithOne = true;
+        whenModal("SelectScriptDialog", [&okWithOne](QWidget* w) {
+            auto* d = static_cast<SelectScriptDialog*>(w);
+            QCOMPARE(d->requiredCount(), 2);
+            d->row(2)->checkBox()->click();
+            okWithOne = d->okButton()->isEnabled();
+            d->row(5)->checkBox()->click();
+            d->row(6)->checkBox()->click(); // more than needed: left alone
+            clickOk(d);
+        });
+        const sim::Bytes untouched = dev.working().scriptSlots[6].image;
+        view.writeButton()->click();
+        QVERIFY(!okWithOne);
+        QCOMPARE(written.count(), 1);
+
+        const QList<Vexo::ScriptStep>& steps = view.steps();
+        const QList<int> breaks = VexoDevice::instance()->scriptManager()->pageBreaks(steps);
+        QCOMPARE(breaks.size(), 2);
+        const sim::Bytes& one = dev.working().scriptSlots[2].image;
+        const sim::Bytes& two = dev.working().scriptSlots[5].image;
+        // First key of each page, as step bytes: 0x11 usage.
+        QCOMPARE(int(one[0]), 0x11);
+        QCOMPARE(int(one[1]), 4);
+        QCOMPARE(int(two[0]), steps.at(breaks.at(1)).code());
+        QCOMPARE(int(two[1]), steps.at(breaks.at(1)).values().at(0));
+        QVERIFY(dev.working().scriptSlots[6].image == untouched);
+    }
+
+    void writeIntoALocalScript()
+    {
+        QVERIFY(connectDevice());
+        LocalScriptManager* local = LocalScriptManager::instance();
+        local->newFile();
+        local->create();
+        local->create();
+        local->setSaved(true);
+        RecordView view;
+        view.setTarget(RecordView::LocalScripts);
+        view.onPlayTrigger();
+        tap(0x41);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        whenModal("SelectScriptDialog", [](QWidget* w) {
+            auto* d = static_cast<SelectScriptDialog*>(w);
+            QCOMPARE(d->requiredCount(), 0);
+            d->row(1)->checkBox()->click();
+            clickOk(d);
+        });
+        view.writeButton()->click();
+        const QStringList codes = stepCodes(local->scripts().at(1).steps());
+        QCOMPARE(codes.size(), 4);
+        QCOMPARE(codes.at(0), QStringLiteral("17[4]"));
+        QCOMPARE(codes.at(2), QStringLiteral("25[4]"));
+        QVERIFY(local->scripts().at(0).steps().isEmpty());
+        QVERIFY(!local->isSaved());
+    }
+};
+
+QTEST_MAIN(TestRecordView)
+#include "tst_record_view.moc"
