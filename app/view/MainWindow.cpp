@@ -13,6 +13,9 @@
 #include "view/DeviceWindow.h"
 #include "view/OptionByteView.h"
 #include "view/PaletteView.h"
+#include "view/PasswordView.h"
+#include "view/StringView.h"
+#include "view/TouchView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -52,6 +55,9 @@ struct PageEntry {
 const QList<PageEntry>& pageTable()
 {
     static const QList<PageEntry> table = {
+        {10, "触摸", [] { return new TouchView; }},
+        {11, "密码", [] { return new PasswordView; }},
+        {12, "字符串", [] { return new StringView; }},
         {17, "调色板", [] { return new PaletteView; }},
         {252, "选项字节", [] { return new OptionByteView; }},
     };
