@@ -148,11 +148,17 @@ bool Utils::createNewFile(QString dir, QString name)
     return ok;
 }
 
-bool Utils::writeTextFile(const QString& path, const QString& text)
+bool Utils::writeTextFile(const QString& path, const QString& text, bool ownerOnly)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Before the first byte, so the text is never readable by others.
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

@@ -84,8 +84,8 @@ public:
     static bool exportToJson(const std::string& text);
     static bool exportToJson(const QString& text);
     // Writes text as UTF-8 into path, replacing the file only once the
-    // whole text is written.
-    static bool writeTextFile(const QString& path, const QString& text);
+    // whole text is written. ownerOnly: readable by the user alone.
+    static bool writeTextFile(const QString& path, const QString& text, bool ownerOnly = false);
 
     static QList<QColor> randomColors(int count);
     static QString randomString(int length);

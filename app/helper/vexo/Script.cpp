@@ -161,10 +161,15 @@ QString checkImportedStep(const Json::Value& element)
 
 QList<ScriptStep> ScriptStep::listFromJson(const std::string& text)
 {
-    QList<ScriptStep> list;
     Json::Value root;
     if (!asJsonCpp(text, root))
-        return list;
+        return {};
+    return listFromJson(root);
+}
+
+QList<ScriptStep> ScriptStep::listFromJson(const Json::Value& root)
+{
+    QList<ScriptStep> list;
     if (!root.isArray()) {
         qInfo() << "Step list is not a JSON array.";
         return list;

@@ -51,6 +51,8 @@ public:
     // 0..6143, code 0..255, at most 5 integer values) or of the wrong kinds
     // are left out with a log line; anything but an array gives no steps.
     static QList<ScriptStep> listFromJson(const std::string& text);
+    // The same for an array already parsed; anything else gives no steps.
+    static QList<ScriptStep> listFromJson(const Json::Value& array);
 
 private:
     int m_code = 1;

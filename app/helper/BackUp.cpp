@@ -1,0 +1,692 @@
+#include "helper/BackUp.h"
+
+#include "helper/manager/KeyManager.h"
+#include "helper/manager/LightManager.h"
+#include "helper/manager/OptByteManager.h"
+#include "helper/manager/PaletteManager.h"
+#include "helper/manager/PasswordManager.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/manager/SimpleKeyManager.h"
+#include "helper/manager/StringManager.h"
+#include "helper/manager/TouchManager.h"
+#include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
+#include "protocol/TextConverter.h"
+
+#include <QFile>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int MaxByte = 255;
+constexpr int MaxWord = 65535;
+// No item report carries more values than fit in one 64-byte report.
+constexpr Json::ArrayIndex MaxValues = 60;
+constexpr Json::ArrayIndex MaxLayers = 16;
+// A device string holds 28 units, in either form.
+constexpr int StringUnits = 28;
+constexpr int StepCode = 240;
+
+int idOf(const QTreeWidgetItem* item)
+{
+    return item->data(1, BackUp::IdRole).toInt();
+}
+
+// A missing member reads as 0 like everywhere else; a present one must be an
+// integer in range.
+bool intIn(const Json::Value& v, int low, int high)
+{
+    return v.isNull() || (v.isInt() && v.asInt() >= low && v.asInt() <= high);
+}
+
+QString checkValues(const Json::Value& values)
+{
+    if (values.isNull())
+        return QString();
+    if (!values.isArray())
+        return QStringLiteral("values are not a list");
+    if (values.size() > MaxValues)
+        return QStringLiteral("too many values");
+    for (const Json::Value& v : values) {
+        if (v.isNull() || !intIn(v, 0, MaxByte))
+            return QStringLiteral("value out of range");
+    }
+    return QString();
+}
+
+QString checkKey(const Json::Value& item)
+{
+    const Json::Value& info = Vexo::member(item, "info");
+    if (!info.isNull() && !info.isObject())
+        return QStringLiteral("info is not an object");
+    // The layout sums must not overflow on a crafted place or size.
+    for (const char* name : {"key_type", "key_site_x", "key_site_y", "key_shape_x", "key_shape_y", "key_shape_r"}) {
+        if (!intIn(Vexo::member(info, name), 0, MaxWord))
+            return QStringLiteral("%1 out of range").arg(QLatin1String(name));
+    }
+    const Json::Value& layers = Vexo::member(item, "key_data");
+    if (!layers.isNull() && !layers.isArray())
+        return QStringLiteral("key_data is not a list");
+    if (layers.size() > MaxLayers)
+        return QStringLiteral("too many layers");
+    for (const Json::Value& layer : layers) {
+        if (!layer.isObject() || !intIn(Vexo::member(layer, "mode"), -1, MaxByte))
+            return QStringLiteral("layer out of range");
+        const QString fault = checkValues(Vexo::member(layer, "values"));
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
+// Why an item of a backup entry cannot be taken, or an empty text.
+QString checkItem(int code, const Json::Value& item, bool textValues)
+{
+    if (!item.isObject())
+        return QStringLiteral("not an object");
+    // Item numbers are one byte on the wire: 256 would write item 0. The
+    // name has none.
+    if (code != 8 && !intIn(Vexo::member(item, "number"), 0, MaxByte))
+        return QStringLiteral("number out of range");
+    if (code == 22)
+        return checkKey(item);
+    if (!intIn(Vexo::member(item, "code"), -1, MaxByte))
+        return QStringLiteral("code out of range");
+    return textValues ? QString() : checkValues(Vexo::member(item, "values"));
+}
+
+template <typename T>
+void appendItems(QList<T>& list, int code, const Json::Value& data, bool textValues = false)
+{
+    for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+        const QString fault = checkItem(code, data[i], textValues);
+        if (fault.isEmpty())
+            list.append(T(data[i]));
+        else
+            qInfo() << "Backup item" << i << "of code" << code << "skipped:" << fault;
+    }
+}
+
+template <typename T>
+QList<T> filterById(const QList<T>& list, const QTreeWidgetItem* group)
+{
+    const QList<int> ids = BackUp::checkedIds(group);
+    QList<T> result;
+    for (const T& item : list) {
+        if (ids.contains(item.number()))
+            result.append(item);
+    }
+    return result;
+}
+
+// A backup may come from another device: items it lacks are left out.
+template <typename T>
+QList<T> presentOn(const QList<T>& items, const QList<T>& own, const char* kind)
+{
+    QList<int> numbers;
+    for (const T& item : own)
+        numbers << item.number();
+    QList<T> result;
+    for (const T& item : items) {
+        if (numbers.contains(item.number()))
+            result.append(item);
+        else
+            qInfo() << "Skipping" << kind << item.number() << ": the device has no such item.";
+    }
+    return result;
+}
+
+template <typename T>
+void appendJson(Json::Value& data, const QList<T>& items)
+{
+    for (const T& item : items)
+        data.append(item.toJson());
+}
+
+bool fitsStringForm(const QString& text, int mode)
+{
+    if (text.size() > StringUnits)
+        return false;
+    if (mode != 0)
+        return true;
+    bool ok = true;
+    utf8ToLocal(text.toStdString(), &ok);
+    return ok;
+}
+
+// The device's key with the loaded functions laid over it; an empty loaded
+// function (mode -1, a layer left out of the backup) keeps the device's.
+Vexo::Key overlay(const Vexo::Key& own, const Vexo::Key& loaded)
+{
+    Vexo::Key result = own;
+    const QList<Vexo::KeyFunction> functions = loaded.functions();
+    for (int i = 0; i < own.functions().size() && i < functions.size(); ++i) {
+        if (functions.at(i).mode() != -1)
+            result.setFunc(i, functions.at(i));
+    }
+    return result;
+}
+
+} // namespace
+
+bool BackUp::keyMode()
+{
+    return Utils::settingValue(Settings::BackupKeyboard) == QLatin1String("Key");
+}
+
+BackUp* BackUp::instance()
+{
+    static BackUp backUp;
+    return &backUp;
+}
+
+BackUp::BackUp()
+    : device(VexoDevice::instance())
+{
+}
+
+QList<int> BackUp::checkedIds(const QTreeWidgetItem* group)
+{
+    QList<int> ids;
+    if (!group)
+        return ids;
+    for (int i = 0; i < group->childCount(); ++i) {
+        const QTreeWidgetItem* child = group->child(i);
+        if (child->checkState(1) == Qt::Checked)
+            ids << idOf(child);
+    }
+    return ids;
+}
+
+QList<Vexo::Key> BackUp::filterKeys(const QList<Vexo::Key>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::Light> BackUp::filterLights(const QList<Vexo::Light>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::Palette> BackUp::filterPalettes(const QList<Vexo::Palette>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::Password> BackUp::filterPasswords(const QList<Vexo::Password>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::SimpleKey> BackUp::filterSimpleKeys(const QList<Vexo::SimpleKey>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::String> BackUp::filterStrings(const QList<Vexo::String>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+QList<Vexo::Touch> BackUp::filterTouches(const QList<Vexo::Touch>& list, const QTreeWidgetItem* group)
+{
+    return filterById(list, group);
+}
+
+// Backing up
+
+BackUp::Outcome BackUp::backupToFile(QTreeWidget* tree)
+{
+    m_skippedScripts.clear();
+    Json::Value root(Json::objectValue);
+    root["mode"] = device->meta().mode().toStdString();
+    root["pid"] = device->meta().pid();
+    root["version"] = BackupVersion.toStdString();
+    Json::Value datas(Json::arrayValue);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = tree->topLevelItem(i);
+        if (group->checkState(1) == Qt::Unchecked)
+            continue;
+        const int code = idOf(group);
+        Json::Value entry(Json::objectValue);
+        entry["code"] = code;
+        if (code == 12)
+            entry["encode"] = Utils::settingValue(Settings::BackupEncode).toStdString();
+        entry["data"] = backupData(code, group);
+        datas.append(entry);
+    }
+    root["datas"] = datas;
+
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    const std::string text = Json::writeString(builder, root);
+
+    QString path = Utils::getSaveFileName(nullptr, QStringLiteral("Save File"), dataDirPath(), QStringLiteral("Json (*.json)"));
+    if (path.isEmpty()) {
+        qDebug() << "open json file failed!";
+        return Outcome::Cancelled;
+    }
+    path = Utils::withJsonSuffix(path);
+    // The file holds the one-key passwords in clear.
+    if (!Utils::writeTextFile(path, QString::fromStdString(text), true)) {
+        qInfo() << "Writing the backup file failed:" << path;
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
+Json::Value BackUp::backupData(int code, const QTreeWidgetItem* group)
+{
+    Json::Value data; // null until an item is appended
+    switch (code) {
+    case 6:
+        appendJson(data, filterSimpleKeys(device->simpleKeyManager()->list(), group));
+        break;
+    case 8:
+        data.append(device->name().toJson());
+        break;
+    case 10:
+        appendJson(data, filterTouches(device->touchManager()->list(), group));
+        break;
+    case 11:
+        appendJson(data, filterPasswords(device->passwordManager()->list(), group));
+        break;
+    case 12: {
+        const int mode = Vexo::String::encodingMode();
+        Vexo::String::setEncoding(Utils::settingValue(Settings::BackupEncode));
+        appendJson(data, filterStrings(device->stringManager()->list(), group));
+        Vexo::String::setEncodingMode(mode);
+        break;
+    }
+    case 16:
+        appendJson(data, filterLights(device->lightManager()->list(), group));
+        break;
+    case 17:
+        appendJson(data, filterPalettes(device->paletteManager()->list(), group));
+        break;
+    case 22:
+        if (keyMode()) {
+            appendJson(data, filterKeys(device->keyManager()->list(), group));
+        } else {
+            const QList<int> layers = checkedIds(group);
+            for (Vexo::Key key : device->keyManager()->list()) {
+                for (int layer = 0; layer < key.functions().size(); ++layer) {
+                    if (!layers.contains(layer))
+                        key.setFunc(layer, Vexo::KeyFunction());
+                }
+                data.append(key.toJson());
+            }
+        }
+        break;
+    case 241:
+        return backupScripts(group);
+    case 252:
+        if (!device->optByteManager()->list().isEmpty())
+            data.append(device->optByteManager()->optionByte().toJson());
+        break;
+    default:
+        break;
+    }
+    return data;
+}
+
+Json::Value BackUp::backupScripts(const QTreeWidgetItem* group)
+{
+    ScriptManager* scripts = device->scriptManager();
+    const int back = scripts->currentId();
+    Json::Value data;
+    for (int id : checkedIds(group)) {
+        // An unread script would be saved empty, and restoring it would
+        // wipe the slot.
+        if (!scripts->toggle(id) || scripts->currentId() != id) {
+            qInfo() << "Script" << id << "could not be read; left out of the backup.";
+            m_skippedScripts << id;
+            continue;
+        }
+        Json::Value item = scripts->current().toJson();
+        Json::Value steps;
+        for (const Vexo::ScriptStep& step : scripts->steps()) {
+            if (step.code() == 0)
+                break;
+            steps.append(step.toJson());
+        }
+        Json::Value stepEntry(Json::objectValue);
+        stepEntry["code"] = StepCode;
+        stepEntry["data"] = steps;
+        item["step"] = stepEntry;
+        data.append(item);
+    }
+    scripts->toggle(back);
+    return data;
+}
+
+// Reading
+
+bool BackUp::fromString(std::string& text)
+{
+    clear();
+    const QString path = Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), dataDirPath(), QStringLiteral("Json (*.json)"));
+    if (path.isEmpty()) {
+        qDebug() << "Path is empty!";
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "open json file failed!";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    text.assign(bytes.constData(), std::size_t(bytes.size()));
+    return true;
+}
+
+bool BackUp::init(const std::string& text)
+{
+    Json::Value root;
+    if (!Vexo::asJsonCpp(text, root))
+        return false;
+    if (root.isArray()) {
+        qInfo() << "Incompatible type: Array";
+        return false;
+    }
+    const Json::Value& datas = Vexo::member(root, "datas");
+    if (!datas.isArray()) {
+        qInfo() << "Not a backup file: no \"datas\" list.";
+        return false;
+    }
+    for (Json::ArrayIndex i = 0; i < datas.size(); ++i) {
+        const Json::Value& entry = datas[i];
+        const Json::Value& code = Vexo::member(entry, "code");
+        if (!code.isInt()) {
+            qInfo() << "Backup entry" << i << "has no command code; skipped.";
+            continue;
+        }
+        // Both copies would be listed and written; the first one counts.
+        if (m_codes.contains(code.asInt())) {
+            qInfo() << "Backup entry" << i << "repeats code" << code.asInt() << "; skipped.";
+            continue;
+        }
+        const Json::Value& data = Vexo::member(entry, "data");
+        if (!data.isNull() && !data.isArray()) {
+            qInfo() << "Backup entry" << i << "has no item list; skipped.";
+            continue;
+        }
+        m_codes.append(code.asInt());
+        readEntry(code.asInt(), entry);
+    }
+    return !m_codes.isEmpty();
+}
+
+void BackUp::readEntry(int code, const Json::Value& entry)
+{
+    const Json::Value& data = Vexo::member(entry, "data");
+    switch (code) {
+    case 6:
+        appendItems(m_simpleKeys, code, data);
+        break;
+    case 8:
+        if (!data.empty() && checkItem(code, data[0], true).isEmpty()) {
+            m_name = Vexo::Text(data[0]);
+            m_hasName = true;
+        } else {
+            qInfo() << "Backup holds no device name.";
+        }
+        break;
+    case 10:
+        appendItems(m_touches, code, data);
+        break;
+    case 11:
+        appendItems(m_passwords, code, data, true);
+        break;
+    case 12: {
+        const int mode = Vexo::String::encodingMode();
+        Vexo::String::setEncoding(Vexo::readString(entry, "encode"));
+        m_stringMode = Vexo::String::encodingMode();
+        appendItems(m_strings, code, data, m_stringMode == 0);
+        Vexo::String::setEncodingMode(mode);
+        break;
+    }
+    case 16:
+        appendItems(m_lights, code, data);
+        break;
+    case 17:
+        appendItems(m_palettes, code, data);
+        break;
+    case 22:
+        appendItems(m_keys, code, data);
+        break;
+    case 241:
+        for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+            const QString fault = checkItem(code, data[i], true);
+            if (!fault.isEmpty()) {
+                qInfo() << "Backup script" << i << "skipped:" << fault;
+                continue;
+            }
+            Vexo::Script script(data[i]);
+            const Json::Value& steps = Vexo::member(Vexo::member(data[i], "step"), "data");
+            QList<Vexo::ScriptStep> list;
+            if (!steps.isNull())
+                list = Vexo::ScriptStep::listFromJson(steps);
+            if (list.size() > Vexo::ScriptStep::MaxNumber + 1) {
+                qInfo() << "Backup script" << script.number() << "has too many steps; skipped.";
+                continue;
+            }
+            // A file's own numbers may leave gaps or point past the step cache.
+            Vexo::ScriptStep::renumber(list);
+            script.setSteps(list);
+            m_scripts.append(script);
+        }
+        break;
+    case 252:
+        appendItems(m_optionBytes, code, data);
+        break;
+    default:
+        qDebug() << "Not Support Operation!" << code;
+        break;
+    }
+}
+
+void BackUp::clear()
+{
+    m_codes.clear();
+    m_name.setText(QString());
+    m_hasName = false;
+    m_stringMode = 1;
+    m_strings.clear();
+    m_passwords.clear();
+    m_keys.clear();
+    m_simpleKeys.clear();
+    m_scripts.clear();
+    m_optionBytes.clear();
+    m_touches.clear();
+    m_lights.clear();
+    m_palettes.clear();
+}
+
+// Restoring
+
+bool BackUp::restore(QTreeWidget* tree)
+{
+    if (m_codes.isEmpty()) {
+        qInfo() << "No backup loaded; nothing restored.";
+        return false;
+    }
+    bool ok = true;
+    bool changed = false;
+    // The managers report their writes through valueChanged only.
+    QList<QMetaObject::Connection> connections;
+    const QList<Manager*> managers {device->keyManager(), device->lightManager(), device->optByteManager(),
+                                    device->paletteManager(), device->passwordManager(), device->scriptManager(),
+                                    device->simpleKeyManager(), device->stringManager(), device->touchManager()};
+    for (Manager* manager : managers) {
+        connections << connect(manager, &Manager::valueChanged, this, [&ok, &changed](bool state) {
+            if (state)
+                changed = true;
+            else
+                ok = false;
+        });
+    }
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = tree->topLevelItem(i);
+        if (group->checkState(1) == Qt::Unchecked)
+            continue;
+        const int code = idOf(group);
+        if (code == 8) {
+            if (!device->isSupport(code)) {
+                qInfo() << "The device has no name to restore.";
+            } else if (!m_hasName) {
+                // Never write an empty name in place of the device's.
+                qInfo() << "No device name loaded; the name stays.";
+            } else if (device->setName(m_name)) {
+                changed = true;
+            } else {
+                ok = false;
+            }
+        } else if (code == 241) {
+            bool written = false;
+            ok = restoreScripts(group, written) && ok;
+            changed = changed || written;
+        } else {
+            ok = restoreGroup(code, group) && ok;
+        }
+    }
+    for (const QMetaObject::Connection& connection : connections)
+        disconnect(connection);
+    // The name write reports everything saved: the restored rest is not.
+    if (changed)
+        device->onValueChanged(true);
+    return ok;
+}
+
+bool BackUp::restoreGroup(int code, const QTreeWidgetItem* group)
+{
+    switch (code) {
+    case 6: {
+        SimpleKeyManager* manager = device->simpleKeyManager();
+        const QList<Vexo::SimpleKey> items = presentOn(filterSimpleKeys(m_simpleKeys, group), manager->list(), "simple key");
+        if (!items.isEmpty())
+            manager->setList(items);
+        return true;
+    }
+    case 10: {
+        TouchManager* manager = device->touchManager();
+        const QList<Vexo::Touch> items = presentOn(filterTouches(m_touches, group), manager->list(), "touch key");
+        if (!items.isEmpty())
+            manager->setList(items);
+        return true;
+    }
+    case 11: {
+        PasswordManager* manager = device->passwordManager();
+        const QList<Vexo::Password> items = presentOn(filterPasswords(m_passwords, group), manager->list(), "password");
+        if (!items.isEmpty())
+            manager->setList(items);
+        return true;
+    }
+    case 12:
+        return restoreStrings(group);
+    case 16: {
+        LightManager* manager = device->lightManager();
+        const QList<Vexo::Light> items = presentOn(filterLights(m_lights, group), manager->list(), "light");
+        if (!items.isEmpty())
+            manager->setList(items);
+        return true;
+    }
+    case 17: {
+        PaletteManager* manager = device->paletteManager();
+        const QList<Vexo::Palette> items = presentOn(filterPalettes(m_palettes, group), manager->list(), "palette");
+        if (!items.isEmpty())
+            manager->setList(items);
+        return true;
+    }
+    case 22:
+        return restoreKeys(group);
+    case 252:
+        return restoreOptionBytes();
+    default:
+        return true;
+    }
+}
+
+bool BackUp::restoreKeys(const QTreeWidgetItem* group)
+{
+    KeyManager* manager = device->keyManager();
+    const QList<Vexo::Key> own = manager->list();
+    const QList<Vexo::Key> loaded = presentOn(keyMode() ? filterKeys(m_keys, group) : m_keys, own, "key");
+    QList<Vexo::Key> keys;
+    for (const Vexo::Key& key : loaded) {
+        for (const Vexo::Key& ownKey : own) {
+            if (ownKey.number() == key.number()) {
+                keys << overlay(ownKey, key);
+                break;
+            }
+        }
+    }
+    if (keys.isEmpty())
+        return true;
+    if (keyMode())
+        manager->setList(keys);
+    else
+        manager->setLayers(checkedIds(group), keys);
+    return true;
+}
+
+bool BackUp::restoreStrings(const QTreeWidgetItem* group)
+{
+    StringManager* manager = device->stringManager();
+    bool ok = true;
+    QList<Vexo::String> items;
+    for (const Vexo::String& item : presentOn(filterStrings(m_strings, group), manager->list(), "string")) {
+        if (fitsStringForm(item.text(), m_stringMode)) {
+            items << item;
+        } else {
+            qInfo() << "String" << item.number() << "does not fit its stored form; not restored.";
+            ok = false;
+        }
+    }
+    if (items.isEmpty())
+        return ok;
+    // Written in the form the file holds, whatever the string page shows.
+    const int mode = Vexo::String::encodingMode();
+    Vexo::String::setEncodingMode(m_stringMode);
+    manager->setList(items);
+    Vexo::String::setEncodingMode(mode);
+    return ok;
+}
+
+bool BackUp::restoreScripts(const QTreeWidgetItem* group, bool& written)
+{
+    ScriptManager* manager = device->scriptManager();
+    bool ok = true;
+    QList<Vexo::Script> items;
+    for (const Vexo::Script& script : presentOn(filterById(m_scripts, group), manager->scripts(), "script")) {
+        // Measured with the end step every written script gets.
+        QList<Vexo::ScriptStep> measured = script.steps();
+        measured.append(Vexo::ScriptStep::endStep());
+        if (manager->pageCount(measured) > 1) {
+            qInfo() << "Script" << script.number() << "does not fit its slot; not restored.";
+            ok = false;
+            continue;
+        }
+        items << script;
+    }
+    if (items.isEmpty())
+        return ok;
+    written = true;
+    return manager->setList(items) && ok;
+}
+
+bool BackUp::restoreOptionBytes()
+{
+    if (m_optionBytes.isEmpty()) {
+        qInfo() << "No option bytes loaded.";
+        return true;
+    }
+    OptByteManager* manager = device->optByteManager();
+    const QList<int> values = m_optionBytes.first().values();
+    if (manager->list().isEmpty() || values.size() != manager->optionByte().values().size()) {
+        qInfo() << "The loaded option bytes do not match the device's; not restored.";
+        return false;
+    }
+    manager->setValue(values);
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+#include "helper/vexo/VexoData.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class VexoDevice;
+
+// Writes the ticked parts of the device's settings into a backup file and
+// writes the ticked parts of a loaded backup back to the device.
+//
+// The tree: one top-level group per command code, one child per item; the
+// id of each (command code, item number or layer index) is the data of
+// column 1 under IdRole, and the ticks live in column 1. A group takes part
+// unless unchecked; a child only when fully checked.
+class BackUp : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int IdRole = Qt::UserRole + 1;
+
+    enum class Outcome { Written, Cancelled, Failed };
+
+    static BackUp* instance();
+    // The key map goes key by key, else layer by layer (the default).
+    static bool keyMode();
+
+    // Asks for a file and writes the backup into it. Scripts whose steps
+    // could not be read are left out (skippedScripts()).
+    Outcome backupToFile(QTreeWidget* tree);
+    QList<int> skippedScripts() const { return m_skippedScripts; }
+
+    // Empties what is loaded, asks for a JSON file and reads it whole.
+    bool fromString(std::string& text);
+    // Loads a backup file's text on top of what is loaded. False when the
+    // text is no backup file; entries and items that cannot be used are
+    // skipped with a log line.
+    bool init(const std::string& text);
+    // Writes the ticked groups and items of the loaded backup to the device.
+    // False when nothing is loaded or any write failed.
+    bool restore(QTreeWidget* tree);
+    void clear();
+
+    static QList<int> checkedIds(const QTreeWidgetItem* group);
+    static QList<Vexo::Key> filterKeys(const QList<Vexo::Key>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::Light> filterLights(const QList<Vexo::Light>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::Palette> filterPalettes(const QList<Vexo::Palette>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::Password> filterPasswords(const QList<Vexo::Password>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::SimpleKey> filterSimpleKeys(const QList<Vexo::SimpleKey>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::String> filterStrings(const QList<Vexo::String>& list, const QTreeWidgetItem* group);
+    static QList<Vexo::Touch> filterTouches(const QList<Vexo::Touch>& list, const QTreeWidgetItem* group);
+
+    QList<int> codes() const { return m_codes; }
+    bool isEmpty() const { return m_codes.isEmpty(); }
+    const Vexo::Text& name() const { return m_name; }
+    const QList<Vexo::String>& strings() const { return m_strings; }
+    const QList<Vexo::Password>& passwords() const { return m_passwords; }
+    const QList<Vexo::Key>& keys() const { return m_keys; }
+    const QList<Vexo::SimpleKey>& simpleKeys() const { return m_simpleKeys; }
+    const QList<Vexo::Script>& scripts() const { return m_scripts; }
+    const QList<Vexo::OptionByte>& optionBytes() const { return m_optionBytes; }
+    const QList<Vexo::Touch>& touches() const { return m_touches; }
+    const QList<Vexo::Light>& lights() const { return m_lights; }
+    const QList<Vexo::Palette>& palettes() const { return m_palettes; }
+
+private:
+    BackUp();
+
+    Json::Value backupData(int code, const QTreeWidgetItem* group);
+    Json::Value backupScripts(const QTreeWidgetItem* group);
+    void readEntry(int code, const Json::Value& entry);
+    bool restoreGroup(int code, const QTreeWidgetItem* group);
+    bool restoreKeys(const QTreeWidgetItem* group);
+    bool restoreStrings(const QTreeWidgetItem* group);
+    bool restoreScripts(const QTreeWidgetItem* group, bool& written);
+    bool restoreOptionBytes();
+
+    VexoDevice* device;
+    QList<int> m_codes;
+    Vexo::Text m_name;
+    QList<Vexo::String> m_strings;
+    QList<Vexo::Password> m_passwords;
+    QList<Vexo::Key> m_keys;
+    QList<Vexo::SimpleKey> m_simpleKeys;
+    QList<Vexo::Script> m_scripts;
+    QList<Vexo::OptionByte> m_optionBytes;
+    QList<Vexo::Touch> m_touches;
+    QList<Vexo::Light> m_lights;
+    QList<Vexo::Palette> m_palettes;
+    // Not in the file's layout, but needed to restore it faithfully.
+    bool m_hasName = false;
+    int m_stringMode = 1;
+    QList<int> m_skippedScripts;
+};

@@ -1,0 +1,701 @@
+#include "managers/DeviceFixture.h"
+
+#include "helper/BackUp.h"
+#include "helper/manager/KeyManager.h"
+#include "helper/manager/LightManager.h"
+#include "helper/manager/OptByteManager.h"
+#include "helper/manager/PaletteManager.h"
+#include "helper/manager/PasswordManager.h"
+#include "helper/manager/ScriptManager.h"
+#include "helper/manager/SimpleKeyManager.h"
+#include "helper/manager/StringManager.h"
+#include "helper/manager/TouchManager.h"
+#include "helper/utils/Utils.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// Backup files written from the simulated device and read back into it. A
+// round trip is judged by what the device stores afterwards.
+
+namespace {
+
+using Ids = QList<int>;
+
+VexoDevice* device()
+{
+    return VexoDevice::instance();
+}
+
+// A group of the tree with the given children, `checked` of them ticked;
+// the group is checked, partly checked or unchecked as the tree would show it.
+QTreeWidgetItem* addGroup(QTreeWidget& tree, int code, const Ids& children, const Ids& checked)
+{
+    auto* group = new QTreeWidgetItem(&tree);
+    group->setData(1, BackUp::IdRole, code);
+    for (int id : children) {
+        auto* child = new QTreeWidgetItem(group);
+        child->setData(1, BackUp::IdRole, id);
+        child->setCheckState(1, checked.contains(id) ? Qt::Checked : Qt::Unchecked);
+    }
+    int ticked = 0;
+    for (int id : children)
+        ticked += checked.contains(id) ? 1 : 0;
+    Qt::CheckState state = Qt::PartiallyChecked;
+    if (children.isEmpty() || ticked == children.size())
+        state = Qt::Checked;
+    else if (ticked == 0)
+        state = Qt::Unchecked;
+    group->setCheckState(1, state);
+    return group;
+}
+
+QTreeWidgetItem* addAll(QTreeWidget& tree, int code, const Ids& children)
+{
+    return addGroup(tree, code, children, children);
+}
+
+template <typename T>
+Ids numbersOf(const QList<T>& list)
+{
+    Ids ids;
+    for (const T& item : list)
+        ids << item.number();
+    return ids;
+}
+
+// Every group of the device with every child ticked, by layers.
+void tickEverything(QTreeWidget& tree)
+{
+    addAll(tree, 22, {0, 1, 2, 3});
+    addAll(tree, 8, {});
+    addAll(tree, 16, numbersOf(device()->lightManager()->list()));
+    addAll(tree, 17, numbersOf(device()->paletteManager()->list()));
+    addAll(tree, 252, {});
+    addAll(tree, 11, numbersOf(device()->passwordManager()->list()));
+    addAll(tree, 12, numbersOf(device()->stringManager()->list()));
+    addAll(tree, 10, numbersOf(device()->touchManager()->list()));
+    addAll(tree, 241, numbersOf(device()->scriptManager()->scripts()));
+    addAll(tree, 6, numbersOf(device()->simpleKeyManager()->list()));
+}
+
+// The steps of a script image up to its end step, by the step lengths the
+// device uses for the steps the full state holds.
+sim::Bytes stepsOf(const sim::Bytes& image)
+{
+    sim::Bytes steps;
+    std::size_t i = 0;
+    while (i < image.size() && image[i] != 0) {
+        const std::size_t length = image[i] == 0xFF ? 1 : 2;
+        for (std::size_t k = 0; k < length && i + k < image.size(); ++k)
+            steps.push_back(image[i + k]);
+        i += length;
+    }
+    return steps;
+}
+
+// What a user's round trip must bring back: everything the device stores.
+void compareStates(const sim::State& actual, const sim::State& expected)
+{
+    QCOMPARE(actual.keys.size(), expected.keys.size());
+    for (std::size_t i = 0; i < expected.keys.size(); ++i) {
+        QCOMPARE(actual.keys[i].layers.size(), expected.keys[i].layers.size());
+        for (std::size_t j = 0; j < expected.keys[i].layers.size(); ++j) {
+            QCOMPARE(actual.keys[i].layers[j].mode, expected.keys[i].layers[j].mode);
+            QVERIFY(actual.keys[i].layers[j].values == expected.keys[i].layers[j].values);
+        }
+    }
+    QCOMPARE(actual.simpleKeys.size(), expected.simpleKeys.size());
+    for (std::size_t i = 0; i < expected.simpleKeys.size(); ++i) {
+        QCOMPARE(actual.simpleKeys[i].code, expected.simpleKeys[i].code);
+        QVERIFY(actual.simpleKeys[i].values == expected.simpleKeys[i].values);
+    }
+    const auto sameItems = [](const std::vector<sim::Item>& a, const std::vector<sim::Item>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].number != b[i].number || a[i].code != b[i].code || a[i].values != b[i].values)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameItems(actual.lights, expected.lights));
+    // A palette write carries two trailing zeros the device did not give.
+    QCOMPARE(actual.palettes.size(), expected.palettes.size());
+    for (std::size_t i = 0; i < expected.palettes.size(); ++i) {
+        const std::vector<uint8_t>& values = actual.palettes[i].values;
+        const std::vector<uint8_t>& wanted = expected.palettes[i].values;
+        QVERIFY(values.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), values.begin()));
+    }
+    QVERIFY(sameItems(actual.touch, expected.touch));
+    QVERIFY(sameItems(actual.optionBytes, expected.optionBytes));
+    QCOMPARE(actual.passwords.size(), expected.passwords.size());
+    for (std::size_t i = 0; i < expected.passwords.size(); ++i)
+        QVERIFY(actual.passwords[i].text == expected.passwords[i].text);
+    QCOMPARE(actual.strings.size(), expected.strings.size());
+    for (std::size_t i = 0; i < expected.strings.size(); ++i) {
+        const auto& a = actual.strings[i].bytes;
+        const auto& e = expected.strings[i].bytes;
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(a.data()), int(a.size())).toHex(),
+                 QByteArray(reinterpret_cast<const char*>(e.data()), int(e.size())).toHex());
+    }
+    QVERIFY(actual.name == expected.name);
+    QCOMPARE(actual.scriptSlots.size(), expected.scriptSlots.size());
+    for (std::size_t i = 0; i < expected.scriptSlots.size(); ++i) {
+        QVERIFY(actual.scriptSlots[i].name == expected.scriptSlots[i].name);
+        const QByteArray steps = fixture::bytes(stepsOf(expected.scriptSlots[i].image));
+        QCOMPARE(fixture::bytes(stepsOf(actual.scriptSlots[i].image)).left(steps.size()), steps);
+    }
+    QCOMPARE(actual.selectedSlot, expected.selectedSlot);
+}
+
+// Changes every kind of stored data, as another program would.
+void scramble(sim::State& s)
+{
+    for (sim::Key& key : s.keys) {
+        for (sim::KeyLayer& layer : key.layers)
+            layer = sim::KeyLayer{9, 0, {7, 7, 7, 7}};
+    }
+    for (sim::SimpleKey& key : s.simpleKeys)
+        key.values = {9, 9, 9, 9};
+    for (auto* list : {&s.lights, &s.palettes, &s.touch, &s.optionBytes}) {
+        for (sim::Item& item : *list)
+            std::fill(item.values.begin(), item.values.end(), 1);
+    }
+    for (sim::Password& p : s.passwords)
+        p.text = sim::bytesOf("changed");
+    for (sim::StringSlot& st : s.strings)
+        st.bytes = sim::gbkUnits(sim::bytesOf("changed"));
+    s.name = sim::utf16le(u"Changed");
+    for (sim::ScriptSlot& slot : s.scriptSlots) {
+        slot.name = sim::bytesOf("Other");
+        // Longer than the backed-up script, so a restore must end it.
+        const uint8_t steps[] = {0x06, 0x30, 0x06, 0x30, 0x06, 0x30, 0x06, 0x30, 0x06, 0x30};
+        std::copy(std::begin(steps), std::end(steps), slot.image.begin());
+    }
+}
+
+} // namespace
+
+class TestBackUp : public QObject
+{
+    Q_OBJECT
+
+    sim::Device* dev = nullptr;
+    QTemporaryDir dir;
+    QString savePath;
+    QString openPath;
+
+    BackUp* backUp() { return BackUp::instance(); }
+
+    QString filePath(const QString& name) const { return dir.filePath(name); }
+
+    QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray backup(QTreeWidget& tree)
+    {
+        savePath = filePath(QStringLiteral("backup.json"));
+        QFile::remove(savePath);
+        if (backUp()->backupToFile(&tree) != BackUp::Outcome::Written)
+            return QByteArray();
+        return readFile(savePath);
+    }
+
+    // Loads text as a user would through the open dialog.
+    bool load(const QByteArray& text)
+    {
+        openPath = filePath(QStringLiteral("load.json"));
+        writeFile(openPath, text);
+        std::string read;
+        if (!backUp()->fromString(read))
+            return false;
+        return backUp()->init(read);
+    }
+
+    void start(sim::Profile profile = sim::Profile(), int numberStep = 1)
+    {
+        fixture::disconnect();
+        sim::reset();
+        fixture::hookPlatform();
+        dev = &sim::addFullDevice(profile, numberStep);
+        QVERIFY(fixture::connectFirst());
+        QVERIFY(device()->init());
+        QVERIFY(device()->simpleKeyManager()->init());
+    }
+
+    // After the device was changed behind the program's back.
+    void readAgain()
+    {
+        QVERIFY(device()->init());
+        QVERIFY(device()->simpleKeyManager()->init());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        Utils::setFileDialogs(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return openPath; },
+            [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        Vexo::String::setEncodingMode(0);
+        backUp()->clear();
+        start();
+    }
+
+    void cleanup() { fixture::disconnect(); }
+
+    void nameOnlyGivesExactText()
+    {
+        QTreeWidget tree;
+        addAll(tree, 8, {});
+        QCOMPARE(backup(tree),
+                 QByteArray(R"({"datas":[{"code":8,"data":[{"code":0,"number":-1,"values":["Sim Pad"]}]}],)"
+                            R"("mode":"app","pid":2,"version":"1.0"})"));
+    }
+
+    void checkedGroupWithoutChildrenWritesNull()
+    {
+        QTreeWidget tree;
+        addAll(tree, 17, {});
+        addGroup(tree, 16, {0, 1}, {});
+        QVERIFY(backup(tree).startsWith(R"({"datas":[{"code":17,"data":null}],)"));
+    }
+
+    void fileIsAsciiAndOwnerOnly()
+    {
+        device()->passwordManager()->setItem(Vexo::Password(0, QStringLiteral("密码")));
+        QTreeWidget tree;
+        addAll(tree, 11, {0});
+        const QByteArray text = backup(tree);
+        QVERIFY(text.contains(R"(\u5bc6\u7801)"));
+        for (char c : text)
+            QVERIFY(uchar(c) < 0x80 && c != '\n' && c != ' ');
+        QCOMPARE(QFile::permissions(savePath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
+    void failedWriteIsReported()
+    {
+        QTreeWidget tree;
+        addAll(tree, 8, {});
+        // A path the file cannot be written to.
+        savePath = filePath(QStringLiteral("folder.json"));
+        QVERIFY(QDir().mkpath(savePath));
+        QCOMPARE(int(backUp()->backupToFile(&tree)), int(BackUp::Outcome::Failed));
+
+        savePath.clear();
+        QCOMPARE(int(backUp()->backupToFile(&tree)), int(BackUp::Outcome::Cancelled));
+    }
+
+    // Unset setting and any text but "Key" mean layers.
+    void layerModeBlanksLayersNotChosen_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::newRow("unset") << QVariant();
+        QTest::newRow("Fn") << QVariant(QStringLiteral("Fn"));
+    }
+    void layerModeBlanksLayersNotChosen()
+    {
+        QFETCH(QVariant, setting);
+        if (setting.isValid())
+            QSettings().setValue(Settings::BackupKeyboard, setting);
+        QTreeWidget tree;
+        addGroup(tree, 22, {0, 1, 2}, {0, 2});
+        QVERIFY(load(backup(tree)));
+        QCOMPARE(backUp()->keys().size(), 16);
+        for (const Vexo::Key& key : backUp()->keys()) {
+            QCOMPARE(key.functions().size(), 4);
+            QCOMPARE(key.functions().at(0).mode(), 1);
+            QCOMPARE(key.functions().at(1).mode(), -1);
+            QVERIFY(key.functions().at(1).values().isEmpty());
+            QCOMPARE(key.functions().at(2).mode(), 3);
+            QCOMPARE(key.functions().at(3).mode(), -1);
+        }
+    }
+
+    void keyModeWritesChosenKeysWhole()
+    {
+        QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        QTreeWidget tree;
+        addGroup(tree, 22, {0, 1, 2, 3}, {1, 3});
+        QVERIFY(load(backup(tree)));
+        QCOMPARE(numbersOf(backUp()->keys()), Ids({1, 3}));
+        QCOMPARE(backUp()->keys().at(1).functions().at(3).values(), QList<int>({3, 3, 0x13, 0x23}));
+    }
+
+    void scriptStopsAtEndStep_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("end in the middle") << QByteArray::fromHex("1104 0614 00 1905") << QList<int>({17, 6});
+        QTest::newRow("no end step") << QByteArray::fromHex("1104 0614 1905") << QList<int>({17, 6, 25});
+    }
+    void scriptStopsAtEndStep()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QList<int>, codes);
+        sim::Bytes& slot = dev->working().scriptSlots[2].image;
+        // Fill the slot so the only end is the one in the image.
+        std::fill(slot.begin(), slot.end(), 0xFF);
+        std::copy(image.begin(), image.end(), slot.begin());
+        QTreeWidget tree;
+        addGroup(tree, 241, {0, 1, 2}, {2});
+        const QByteArray text = backup(tree);
+        QVERIFY(load(text));
+        QCOMPARE(backUp()->scripts().size(), 1);
+        QList<int> read;
+        for (const Vexo::ScriptStep& step : backUp()->scripts().first().steps())
+            read << step.code();
+        QCOMPARE(read.mid(0, codes.size()), codes);
+        QVERIFY(!read.contains(0));
+        // The slot selected before is selected again, with its steps read.
+        QCOMPARE(dev->working().selectedSlot, 0);
+        QCOMPARE(device()->scriptManager()->currentId(), 0);
+        QVERIFY(device()->scriptManager()->stepsKnown());
+    }
+
+    void unreadScriptIsLeftOut()
+    {
+        QTreeWidget tree;
+        addGroup(tree, 241, {0, 1, 2}, {1, 2});
+        // Slot 1's image read is refused: saving it empty would wipe the slot.
+        dev->addFault({0xF0, sim::Fault::Refuse, 1, 1});
+        QVERIFY(load(backup(tree)));
+        QCOMPARE(backUp()->skippedScripts(), Ids({1}));
+        QCOMPARE(numbersOf(backUp()->scripts()), Ids({2}));
+    }
+
+    void readingLogsAndRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("array root") << QByteArray("[1,2]") << false << QList<int>() << "Incompatible type: Array";
+        QTest::newRow("not json") << QByteArray("{\"datas\":") << false << QList<int>() << "";
+        QTest::newRow("no datas") << QByteArray("{\"pid\":2}") << false << QList<int>() << "datas";
+        QTest::newRow("datas object") << QByteArray("{\"datas\":{}}") << false << QList<int>() << "datas";
+        QTest::newRow("number root") << QByteArray("7") << false << QList<int>() << "datas";
+        QTest::newRow("unknown code") << QByteArray(R"({"datas":[{"code":7,"data":[]}]})") << true << QList<int>({7})
+                                      << "Not Support Operation! 7";
+        QTest::newRow("code text") << QByteArray(R"({"datas":[{"code":"16","data":[]},{"code":8,"data":[]}]})")
+                                   << true << QList<int>({8}) << "no command code";
+        QTest::newRow("entry not object") << QByteArray(R"({"datas":[5,{"code":16}]})") << true << QList<int>({16})
+                                          << "no command code";
+        QTest::newRow("data object") << QByteArray(R"({"datas":[{"code":16,"data":{"number":1}}]})") << false
+                                     << QList<int>() << "no item list";
+        QTest::newRow("repeated code") << QByteArray(R"({"datas":[{"code":16,"data":[]},{"code":16,"data":[]}]})")
+                                       << true << QList<int>({16}) << "repeats code 16";
+    }
+    void readingLogsAndRefuses()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, log);
+        fixture::LogCapture capture;
+        QCOMPARE(load(text), accepted);
+        QCOMPARE(backUp()->codes(), codes);
+        if (!log.isEmpty())
+            QVERIFY2(capture.contains(log), qPrintable(capture.all().join('\n')));
+    }
+
+    // Items of any integer or kind: the bad ones are skipped, the rest read.
+    void badItemsAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<int>("kept");
+        const char* light = R"({"number":1,"code":2,"values":[1,2,3]})";
+        QTest::newRow("light ok") << QByteArray(R"({"code":16,"data":[)") + light + "]}" << 1;
+        QTest::newRow("light number 256") << QByteArray(R"({"code":16,"data":[{"number":256,"code":2}]})") << 0;
+        QTest::newRow("light number -1") << QByteArray(R"({"code":16,"data":[{"number":-1}]})") << 0;
+        QTest::newRow("light number text") << QByteArray(R"({"code":16,"data":[{"number":"1"}]})") << 0;
+        QTest::newRow("light value 300") << QByteArray(R"({"code":16,"data":[{"number":1,"values":[300]}]})") << 0;
+        QTest::newRow("light values text") << QByteArray(R"({"code":16,"data":[{"number":1,"values":"abc"}]})") << 0;
+        QTest::newRow("light value list") << QByteArray(R"({"code":16,"data":[{"number":1,"values":[[1]]}]})") << 0;
+        QTest::newRow("light not object") << QByteArray(R"({"code":16,"data":[3,)") + light + "]}" << 1;
+        QTest::newRow("simple key huge number")
+            << QByteArray(R"({"code":6,"data":[{"number":2147483647,"code":1,"values":[0,4]}]})") << 0;
+        QTest::newRow("key huge centre")
+            << QByteArray(R"({"code":22,"data":[{"number":1,"info":{"key_site_x":2147483647,"key_shape_x":2147483647}}]})")
+            << 0;
+        QTest::newRow("key negative size")
+            << QByteArray(R"({"code":22,"data":[{"number":1,"info":{"key_shape_y":-5}}]})") << 0;
+        QTest::newRow("key info list") << QByteArray(R"({"code":22,"data":[{"number":1,"info":[1]}]})") << 0;
+        QTest::newRow("key layers object") << QByteArray(R"({"code":22,"data":[{"number":1,"key_data":{}}]})") << 0;
+        QTest::newRow("key layer mode text")
+            << QByteArray(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":"1"}]}]})") << 0;
+        QTest::newRow("key ok")
+            << QByteArray(R"({"code":22,"data":[{"number":1,"info":{"key_site_x":900},"key_data":[{"mode":-1},{"mode":1,"values":[0,4]}]}]})")
+            << 1;
+        QTest::newRow("password number big") << QByteArray(R"({"code":11,"data":[{"number":999,"values":["x"]}]})") << 0;
+        QTest::newRow("password text number") << QByteArray(R"({"code":11,"data":[{"number":1,"values":[5]}]})") << 1;
+        QTest::newRow("script steps renumbered")
+            << QByteArray(R"({"code":241,"data":[{"number":1,"values":["a"],"step":{"code":240,"data":[{"number":6000,"code":6,"values":[1]}]}}]})")
+            << 1;
+        QTest::newRow("script step data object")
+            << QByteArray(R"({"code":241,"data":[{"number":1,"values":["a"],"step":{"data":{"number":1}}}]})") << 1;
+        QTest::newRow("script number big") << QByteArray(R"({"code":241,"data":[{"number":300,"values":["a"]}]})") << 0;
+    }
+    void badItemsAreSkipped()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(int, kept);
+        QVERIFY(load("{\"datas\":[" + entry + "]}"));
+        const int count = backUp()->lights().size() + backUp()->simpleKeys().size() + backUp()->keys().size()
+                          + backUp()->passwords().size() + backUp()->scripts().size();
+        QCOMPARE(count, kept);
+        for (const Vexo::Script& script : backUp()->scripts()) {
+            for (int i = 0; i < script.steps().size(); ++i)
+                QCOMPARE(script.steps().at(i).number(), i);
+        }
+    }
+
+    void stringFormFollowsEncode_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no encode reads 16-bit")
+            << QByteArray(R"({"code":12,"data":[{"number":0,"code":0,"values":[65,0,66,0]}]})") << "AB";
+        QTest::newRow("GBK") << QByteArray(R"({"code":12,"encode":"GBK","data":[{"number":0,"code":0,"values":["AB"]}]})")
+                             << "AB";
+    }
+    void stringFormFollowsEncode()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, text);
+        Vexo::String::setEncodingMode(0);
+        QVERIFY(load("{\"datas\":[" + entry + "]}"));
+        QCOMPARE(backUp()->strings().size(), 1);
+        QCOMPARE(backUp()->strings().first().text(), text);
+        QCOMPARE(Vexo::String::encodingMode(), 0);
+    }
+
+    void cancelledOpenLoadsNothing()
+    {
+        QVERIFY(load(R"({"datas":[{"code":8,"data":[{"values":["x"]}]}]})"));
+        openPath.clear();
+        std::string text;
+        QVERIFY(!backUp()->fromString(text));
+        QVERIFY(backUp()->isEmpty());
+        // Nothing loaded: a restore is refused and writes nothing.
+        dev->clearRecords();
+        QTreeWidget tree;
+        addAll(tree, 8, {});
+        QVERIFY(!backUp()->restore(&tree));
+        QVERIFY(dev->writesOf(0x08).empty());
+    }
+
+    void fullRoundTrip_data()
+    {
+        QTest::addColumn<QString>("keyboard");
+        QTest::addColumn<QString>("encode");
+        QTest::newRow("layers, 16-bit strings") << "Fn" << "";
+        QTest::newRow("keys, GBK strings") << "Key" << "GBK";
+    }
+    void fullRoundTrip()
+    {
+        QFETCH(QString, keyboard);
+        QFETCH(QString, encode);
+        QSettings().setValue(Settings::BackupKeyboard, keyboard);
+        QSettings().setValue(Settings::BackupEncode, encode);
+        // The strings are read in the form the file keeps them in.
+        Vexo::String::setEncoding(encode);
+        // A full 28-character string must come back whole.
+        dev->working().strings[3].bytes = sim::gbkUnits(sim::bytesOf("abcdefghijklmnopqrstuvwxyz01"));
+        readAgain();
+        const sim::State original = dev->working();
+
+        QTreeWidget tree;
+        tickEverything(tree);
+        if (keyboard == "Key") {
+            delete tree.topLevelItem(0);
+            addAll(tree, 22, numbersOf(device()->keyManager()->list()));
+        }
+        const QByteArray text = backup(tree);
+        QVERIFY(!text.isEmpty());
+
+        scramble(dev->working());
+        readAgain();
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        QVERIFY(load(text));
+        QVERIFY(backUp()->restore(&tree));
+        compareStates(dev->working(), original);
+        // Restored, not saved: the save button must be offered.
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(saved.last().at(0).toBool(), false);
+        QVERIFY(dev->violations().empty());
+    }
+
+    void partialRestoreLeavesTheRest()
+    {
+        QTreeWidget tree;
+        tickEverything(tree);
+        const QByteArray text = backup(tree);
+        scramble(dev->working());
+        readAgain();
+        const sim::State scrambled = dev->working();
+
+        QVERIFY(load(text));
+        QTreeWidget chosen;
+        addGroup(chosen, 16, numbersOf(backUp()->lights()), {2, 5});
+        addGroup(chosen, 22, {0, 1, 2, 3}, {1});
+        QVERIFY(backUp()->restore(&chosen));
+        const sim::State full = sim::fullState();
+        sim::State expected = scrambled;
+        expected.lights[2] = full.lights[2];
+        expected.lights[5] = full.lights[5];
+        for (std::size_t i = 0; i < expected.keys.size(); ++i)
+            expected.keys[i].layers[1] = full.keys[i].layers[1];
+        compareStates(dev->working(), expected);
+    }
+
+    // A backup of a device with items 0..15 restored into one numbered 0, 3, 6...
+    void otherDeviceSkipsMissingItems()
+    {
+        QTreeWidget tree;
+        tickEverything(tree);
+        QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        delete tree.topLevelItem(0);
+        addAll(tree, 22, numbersOf(device()->keyManager()->list()));
+        const QByteArray text = backup(tree);
+        QVERIFY(text.contains("\"pid\":2"));
+
+        sim::Profile other;
+        other.productId = 7;
+        start(other, 3);
+        scramble(dev->working());
+        readAgain();
+        fixture::LogCapture capture;
+        QVERIFY(load(text));
+        QVERIFY(backUp()->restore(&tree));
+        QVERIFY(capture.contains("the device has no such item"));
+        const sim::State full = sim::fullState();
+        // Number 3 here took item 3 of the backup; 48 had no counterpart.
+        QVERIFY(dev->working().lights[1].values == full.lights[3].values);
+        QCOMPARE(int(dev->working().keys[5].layers[2].mode), 3);
+        QVERIFY(dev->working().lights[6].values == std::vector<uint8_t>(32, 1));
+        QVERIFY(dev->violations().empty());
+    }
+
+    void failedRestoreIsReported()
+    {
+        QTreeWidget tree;
+        addAll(tree, 16, numbersOf(device()->lightManager()->list()));
+        addAll(tree, 17, numbersOf(device()->paletteManager()->list()));
+        const QByteArray text = backup(tree);
+        QVERIFY(load(text));
+        dev->addFault({0x10, sim::Fault::Refuse, 3, 1});
+        QVERIFY(!backUp()->restore(&tree));
+    }
+
+    // Layers left out of a layer-mode backup keep what the device has.
+    void emptyFunctionsKeepTheDevicesInKeyMode()
+    {
+        QTreeWidget layers;
+        addGroup(layers, 22, {0, 1, 2, 3}, {0});
+        const QByteArray text = backup(layers);
+        scramble(dev->working());
+        readAgain();
+        QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        QTreeWidget keys;
+        addAll(keys, 22, numbersOf(device()->keyManager()->list()));
+        QVERIFY(load(text));
+        QVERIFY(backUp()->restore(&keys));
+        for (const sim::Key& key : dev->working().keys) {
+            QCOMPARE(int(key.layers[0].mode), 1);
+            for (int j = 1; j < 4; ++j)
+                QCOMPARE(int(key.layers[j].mode), 9);
+        }
+    }
+
+    void missingNameIsNotWritten()
+    {
+        QTreeWidget tree;
+        addAll(tree, 8, {});
+        addAll(tree, 16, {0});
+        QVERIFY(load(R"({"datas":[{"code":8,"data":null},{"code":16,"data":[{"number":0,"code":1,"values":[5]}]}]})"));
+        dev->clearRecords();
+        QVERIFY(backUp()->restore(&tree));
+        QVERIFY(dev->writesOf(0x08).empty());
+        QVERIFY(dev->working().name == sim::utf16le(u"Sim Pad"));
+        QCOMPARE(int(dev->working().lights[0].values[0]), 5);
+    }
+
+    void stringTheFormCannotHoldIsRefused()
+    {
+        fixture::LogCapture capture;
+        QVERIFY(load(R"({"datas":[{"code":12,"encode":"GBK","data":[{"number":1,"code":0,"values":["\ud83d\ude00"]},)"
+                     R"({"number":2,"code":0,"values":["ok"]}]}]})"));
+        QTreeWidget tree;
+        addAll(tree, 12, {1, 2});
+        // The string page shows the 16-bit form; the file's GBK form is used.
+        Vexo::String::setEncodingMode(1);
+        QVERIFY(!backUp()->restore(&tree));
+        QVERIFY(capture.contains("does not fit"));
+        QVERIFY(dev->working().strings[1].bytes == sim::fullState().strings[1].bytes);
+        QVERIFY(dev->working().strings[2].bytes == sim::gbkUnits(sim::bytesOf("ok")));
+        QCOMPARE(Vexo::String::encodingMode(), 1);
+    }
+
+    void optionBytesOfAnotherSizeAreRefused()
+    {
+        QVERIFY(load(R"({"datas":[{"code":252,"data":[{"number":0,"values":[1,2,3]}]}]})"));
+        QTreeWidget tree;
+        addAll(tree, 252, {});
+        dev->clearRecords();
+        QVERIFY(!backUp()->restore(&tree));
+        QVERIFY(dev->writesOf(0xFC).empty());
+    }
+
+    void scriptThatDoesNotFitIsSkipped()
+    {
+        QByteArray steps;
+        for (int i = 0; i < 600; ++i)
+            steps += QByteArray(i ? "," : "") + R"({"code":6,"number":0,"values":[1]})";
+        QVERIFY(load(R"({"datas":[{"code":241,"data":[{"number":1,"values":["long"],"step":{"code":240,"data":[)" + steps
+                     + R"(]}},{"number":2,"values":["short"],"step":{"code":240,"data":[{"code":6,"values":[1]}]}}]}]})"));
+        QTreeWidget tree;
+        addAll(tree, 241, {1, 2});
+        const sim::Bytes before = dev->working().scriptSlots[1].image;
+        fixture::LogCapture capture;
+        QVERIFY(!backUp()->restore(&tree));
+        QVERIFY(capture.contains("does not fit"));
+        QVERIFY(dev->working().scriptSlots[1].image == before);
+        QCOMPARE(fixture::bytes(dev->working().scriptSlots[2].image).left(2), QByteArray::fromHex("0601"));
+    }
+
+    void scriptsOnlyRestoreMarksUnsaved()
+    {
+        QTreeWidget tree;
+        addGroup(tree, 241, {0, 1}, {1});
+        const QByteArray text = backup(tree);
+        QVERIFY(load(text));
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        QVERIFY(backUp()->restore(&tree));
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(saved.last().at(0).toBool(), false);
+    }
+};
+
+QTEST_MAIN(TestBackUp)
+#include "tst_backup.moc"
