@@ -10,6 +10,7 @@
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/OptionByteView.h"
 #include "view/PaletteView.h"
@@ -37,6 +38,8 @@
 namespace {
 
 constexpr int kNameCode = 8;
+// The menu handler knows the backup page by this tab name.
+const char* const kBackupTab = "BackupView";
 constexpr int kLockCode = 248;
 constexpr int kMaxNameLength = 28;
 constexpr int kMinPasswordLength = 6;
@@ -190,6 +193,9 @@ void MainWindow::createViews()
         if (const PageEntry* entry = pageFor(code))
             m_pages->addTab(entry->create(), QString::number(code));
     }
+    m_backupView = new BackupView;
+    m_pages->addTab(m_backupView, QString::fromLatin1(kBackupTab));
+    connect(m_backupView, &BackupView::restored, this, &MainWindow::render);
 }
 
 void MainWindow::createMenuList()
@@ -200,6 +206,7 @@ void MainWindow::createMenuList()
         if (const PageEntry* entry = pageFor(code))
             addMenuItem(QString::fromUtf8(entry->label));
     }
+    addMenuItem(QStringLiteral("备份"));
     m_menuConnection = connect(m_menu, &QListWidget::currentRowChanged, this, &MainWindow::onMenuRowChanged);
 }
 
@@ -214,6 +221,8 @@ void MainWindow::addMenuItem(const QString& text)
 void MainWindow::onMenuRowChanged(int row)
 {
     m_pages->setCurrentIndex(row);
+    if (m_pages->tabText(row) == QLatin1String(kBackupTab))
+        m_backupView->refresh();
 }
 
 void MainWindow::onClickRename()

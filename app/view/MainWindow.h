@@ -3,6 +3,7 @@
 #include "component/Button.h"
 #include "component/CustomDialog.h"
 
+class BackupView;
 class Icon;
 class QLabel;
 class QListWidget;
@@ -43,6 +44,7 @@ public:
     QLabel* nameLabel() const { return m_nameLabel; }
     QListWidget* menu() const { return m_menu; }
     QTabWidget* pages() const { return m_pages; }
+    BackupView* backupView() const { return m_backupView; }
 
 public slots:
     void onMenuRowChanged(int row);
@@ -73,5 +75,6 @@ private:
     QLabel* m_nameLabel;
     QListWidget* m_menu;
     QTabWidget* m_pages;
+    BackupView* m_backupView = nullptr;
     QMetaObject::Connection m_menuConnection;
 };

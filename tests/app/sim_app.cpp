@@ -10,6 +10,8 @@
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
 // dialog once it stands and quits.
+// "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
+// then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,6 +29,8 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
 #include "view/OptionByteView.h"
@@ -41,6 +45,8 @@ int main(int argc, char** argv)
     bool recorder = false;
     bool displayTool = false;
     int page = -1;
+    bool backupPage = false;
+    QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
     QString form;
@@ -57,6 +63,9 @@ int main(int argc, char** argv)
         displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
         if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
             page = std::atoi(argv[++i]);
+        backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
+            restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
             grabFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--grab-after") == 0 && i + 1 < argc)
@@ -136,6 +145,16 @@ int main(int argc, char** argv)
             auto* view = mainWindow->findChild<OptionByteView*>();
             if (view && view->displayIcon())
                 view->displayIcon()->click();
+        });
+    }
+    if (backupPage) {
+        MainWindow* window = windows->main.get();
+        QTimer::singleShot(1500, window, [window, restoreFile] {
+            window->menu()->setCurrentRow(window->menu()->count() - 1);
+            if (restoreFile.isEmpty())
+                return;
+            Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
+            window->backupView()->restoreIcon()->click();
         });
     }
     if (!grabFile.isEmpty()) {

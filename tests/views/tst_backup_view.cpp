@@ -1,0 +1,336 @@
+#include <QtTest>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "ViewTestUtil.h"
+#include "component/CheckTree.h"
+#include "component/Icon.h"
+#include "helper/BackUp.h"
+#include "helper/manager/DeviceManager.h"
+#include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
+#include "view/BackupOption.h"
+#include "view/BackupView.h"
+#include "view/MainWindow.h"
+
+using namespace viewtest;
+
+// The backup page driven by clicks, with the simulated device behind it.
+
+namespace {
+
+bool connectDevice()
+{
+    DeviceManager* manager = DeviceManager::instance();
+    if (!manager->search(0) || manager->devices().isEmpty())
+        return false;
+    manager->select(manager->devices().first());
+    return manager->device()->connect() && manager->device()->init();
+}
+
+QStringList texts(const QTreeWidgetItem* parent)
+{
+    QStringList list;
+    for (int i = 0; i < parent->childCount(); ++i)
+        list << parent->child(i)->text(1);
+    return list;
+}
+
+QStringList groupTexts(const QTreeWidget* tree)
+{
+    QStringList list;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        list << tree->topLevelItem(i)->text(1);
+    return list;
+}
+
+QTreeWidgetItem* groupOf(const QTreeWidget* tree, int code)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(1, BackUp::IdRole).toInt() == code)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+void click(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+void tickAll(QTreeWidget* tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        click(tree, tree->topLevelItem(i));
+}
+
+} // namespace
+
+class TestBackupView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString openPath;
+    QString savePath;
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Enters restore mode with text as the chosen file.
+    void openBackup(BackupView& view, const QByteArray& text)
+    {
+        openPath = dir.filePath(QStringLiteral("open.json"));
+        writeFile(openPath, text);
+        view.restoreIcon()->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        Utils::setFileDialogs([this](QWidget*, const QString&, const QString&, const QString&) { return openPath; },
+                              [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        resetBus();
+        BackUp::instance()->clear();
+    }
+
+    void cleanup()
+    {
+        dropPendingAnswers();
+        DeviceManager::instance()->clear();
+    }
+
+    void groupsInSupportListOrder()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        dev.profile().supportList = {22, 8, 241, 252};
+        QVERIFY(connectDevice());
+        BackupView view;
+        QCOMPARE(view.mode(), 0);
+        const QStringList expected {Translator::translate("按键"), Translator::translate("设备信息"),
+                                    Translator::translate("脚本"), Translator::translate("选项字节")};
+        QCOMPARE(groupTexts(view.tree()), expected);
+        QCOMPARE(view.tree()->topLevelItem(1)->childCount(), 0);
+        QCOMPARE(view.tree()->topLevelItem(3)->childCount(), 0);
+        // Unset setting: the key map is listed by layers.
+        QCOMPARE(texts(view.tree()->topLevelItem(0)), QStringList({"Fn 1", "Fn 2", "Fn 3", "Fn 4"}));
+    }
+
+    void labelsPadToTheCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("12 lights") << 12 << "No.01 - %1" << "No.12 - %1";
+        QTest::newRow("9 lights") << 9 << "No.1 - %1" << "No.9 - %1";
+    }
+    void labelsPadToTheCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        sim::Device& dev = sim::addFullDevice();
+        dev.working().lights.resize(std::size_t(count));
+        dev.profile().supportList = {16, 11};
+        QVERIFY(connectDevice());
+        BackupView view;
+        const QStringList lights = texts(groupOf(view.tree(), 16));
+        QCOMPARE(lights.size(), count);
+        QCOMPARE(lights.first(), first.arg(Translator::translate("灯光")));
+        QCOMPARE(lights.last(), last.arg(Translator::translate("灯光")));
+        // Passwords are never shown.
+        QCOMPARE(texts(groupOf(view.tree(), 11)).first(), QString("No.1 - ******"));
+    }
+
+    void restoreTreeFromFile()
+    {
+        sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":7,"data":[]},{"code":22,"data":[{"number":0,"key_data":[)"
+                         R"({"mode":0,"values":[0,4]},{"mode":-1},{"mode":3}]}]},{"code":6,"data":[{"number":0,"code":0,"values":[0]}]}]})");
+        QCOMPARE(view.mode(), 1);
+        // No group for code 7; layers with an empty function are not offered.
+        QCOMPARE(view.tree()->topLevelItemCount(), 2);
+        const QTreeWidgetItem* keys = view.tree()->topLevelItem(0);
+        QCOMPARE(texts(keys), QStringList({"Fn 1", "Fn 3"}));
+        QCOMPARE(keys->child(1)->data(1, BackUp::IdRole).toInt(), 2);
+        // A simple key whose values stop short still gets a label.
+        QCOMPARE(view.tree()->topLevelItem(1)->childCount(), 1);
+    }
+
+    void notABackupIsRefusedWithAMessage()
+    {
+        sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        QString text;
+        answerBox(&text);
+        openBackup(view, "[1,2,3]");
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(view.mode(), 0);
+        QVERIFY(BackUp::instance()->isEmpty());
+    }
+
+    // A cancelled file dialog empties the backup: confirming must not
+    // restore from it (it would write an empty name).
+    void confirmWithNothingLoadedIsRefused()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":8,"data":[{"values":["New"]}]}]})");
+        QCOMPARE(view.mode(), 1);
+        tickAll(view.tree());
+        openPath.clear();
+        view.restoreIcon()->click();
+        QCOMPARE(view.mode(), 0);
+        // Also when a script import elsewhere emptied it.
+        openBackup(view, R"({"datas":[{"code":8,"data":[{"values":["New"]}]}]})");
+        tickAll(view.tree());
+        BackUp::instance()->clear();
+        QSignalSpy restored(&view, &BackupView::restored);
+        dev.clearRecords();
+        view.confirmIcon()->click();
+        QCOMPARE(restored.count(), 0);
+        QVERIFY(dev.writesOf(0x08).empty());
+        QCOMPARE(view.mode(), 0);
+    }
+
+    void optionBytesWarningAskedOnce_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void optionBytesWarningAskedOnce()
+    {
+        QFETCH(bool, accept);
+        sim::Device& dev = sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":252,"data":[{"number":0,"values":[9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9]}]},)"
+                         R"({"code":16,"data":[{"number":0,"code":1,"values":[5]}]}]})");
+        tickAll(view.tree());
+        QSignalSpy restored(&view, &BackupView::restored);
+        int asked = 0;
+        whenModal("IMessageBox", [&asked, accept](QWidget* w) {
+            ++asked;
+            // A second question would be counted too.
+            whenModal("IMessageBox", [&asked](QWidget* again) {
+                ++asked;
+                clickOk(again);
+            });
+            if (accept)
+                clickOk(w);
+            else
+                clickCancel(w);
+        });
+        dev.clearRecords();
+        view.confirmIcon()->click();
+        QTest::qWait(50);
+        QCOMPARE(asked, 1);
+        QCOMPARE(restored.count(), accept ? 1 : 0);
+        QCOMPARE(int(dev.working().optionBytes[0].values[0]), accept ? 9 : 0);
+        QCOMPARE(int(dev.working().lights[0].values[0]), accept ? 5 : 0);
+        dropPendingAnswers();
+    }
+
+    void optionsDialogRebuildsTheTree_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("firstChild");
+        QTest::newRow("Fn, close icon") << "Fn" << false << "Fn 1";
+        QTest::newRow("Key, Escape") << "Key" << true << "No.01 - %1";
+        QTest::newRow("no choice, Escape") << "" << true << "No.01 - %1";
+    }
+    void optionsDialogRebuildsTheTree()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, escape);
+        QFETCH(QString, firstChild);
+        sim::Device& dev = sim::addFullDevice();
+        dev.profile().supportList = {22, 16};
+        QVERIFY(connectDevice());
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":16,"data":[]}]})");
+        QCOMPARE(view.mode(), 1);
+        whenModal("BackupOption", [choice, escape](QWidget* w) {
+            for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+                if (b->text() == choice)
+                    b->click();
+            }
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                w->findChild<CloseIcon*>()->click();
+        });
+        view.optionIcon()->click();
+        QCOMPARE(view.mode(), 0);
+        QCOMPARE(groupTexts(view.tree()).size(), 2);
+        QCOMPARE(view.tree()->topLevelItem(0)->child(0)->text(1), firstChild.arg(Translator::translate("按键")));
+    }
+
+    // Backup through the page, change the device, restore through the page.
+    void roundTripThroughThePage()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        QVERIFY(connectDevice());
+        const sim::State original = dev.working();
+        MainWindow window;
+        window.render();
+        window.show();
+        QListWidget* menu = window.menu();
+        QCOMPARE(menu->item(menu->count() - 1)->text(), Translator::translate("备份"));
+        menu->setCurrentRow(menu->count() - 1);
+        BackupView* view = window.backupView();
+        QCOMPARE(window.pages()->currentWidget(), view);
+        tickAll(view->tree());
+        savePath = dir.filePath(QStringLiteral("page.json"));
+        view->confirmIcon()->click();
+        QVERIFY(QFile::exists(savePath));
+
+        for (sim::Item& light : dev.working().lights)
+            std::fill(light.values.begin(), light.values.end(), 1);
+        dev.working().name = sim::utf16le(u"Changed");
+        window.render();
+        menu->setCurrentRow(menu->count() - 1);
+        view = window.backupView();
+        openPath = savePath;
+        view->restoreIcon()->click();
+        QCOMPARE(view->mode(), 1);
+        tickAll(view->tree());
+        answerBox(nullptr, true);
+        view->confirmIcon()->click();
+        QTest::qWait(0);
+        QVERIFY(dev.working().name == original.name);
+        for (std::size_t i = 0; i < original.lights.size(); ++i)
+            QVERIFY(dev.working().lights[i].values == original.lights[i].values);
+        // Restored but not saved.
+        QVERIFY(window.saveButton()->isEnabled());
+        // The main window rendered again: a fresh page in backup mode.
+        QVERIFY(window.backupView() != view);
+        QCOMPARE(window.backupView()->mode(), 0);
+    }
+};
+
+QTEST_MAIN(TestBackupView)
+#include "tst_backup_view.moc"
