@@ -136,6 +136,15 @@ QList<T> presentOn(const QList<T>& items, const QList<T>& own, const char* kind)
     return result;
 }
 
+// The manager reports the write's outcome through valueChanged.
+template <typename M, typename T>
+void writePresent(M* manager, const QList<T>& chosen, const char* kind)
+{
+    const QList<T> items = presentOn(chosen, manager->list(), kind);
+    if (!items.isEmpty())
+        manager->setList(items);
+}
+
 template <typename T>
 void appendJson(Json::Value& data, const QList<T>& items)
 {
@@ -561,43 +570,23 @@ bool BackUp::restore(QTreeWidget* tree)
 bool BackUp::restoreGroup(int code, const QTreeWidgetItem* group)
 {
     switch (code) {
-    case 6: {
-        SimpleKeyManager* manager = device->simpleKeyManager();
-        const QList<Vexo::SimpleKey> items = presentOn(filterSimpleKeys(m_simpleKeys, group), manager->list(), "simple key");
-        if (!items.isEmpty())
-            manager->setList(items);
+    case 6:
+        writePresent(device->simpleKeyManager(), filterSimpleKeys(m_simpleKeys, group), "simple key");
         return true;
-    }
-    case 10: {
-        TouchManager* manager = device->touchManager();
-        const QList<Vexo::Touch> items = presentOn(filterTouches(m_touches, group), manager->list(), "touch key");
-        if (!items.isEmpty())
-            manager->setList(items);
+    case 10:
+        writePresent(device->touchManager(), filterTouches(m_touches, group), "touch key");
         return true;
-    }
-    case 11: {
-        PasswordManager* manager = device->passwordManager();
-        const QList<Vexo::Password> items = presentOn(filterPasswords(m_passwords, group), manager->list(), "password");
-        if (!items.isEmpty())
-            manager->setList(items);
+    case 11:
+        writePresent(device->passwordManager(), filterPasswords(m_passwords, group), "password");
         return true;
-    }
     case 12:
         return restoreStrings(group);
-    case 16: {
-        LightManager* manager = device->lightManager();
-        const QList<Vexo::Light> items = presentOn(filterLights(m_lights, group), manager->list(), "light");
-        if (!items.isEmpty())
-            manager->setList(items);
+    case 16:
+        writePresent(device->lightManager(), filterLights(m_lights, group), "light");
         return true;
-    }
-    case 17: {
-        PaletteManager* manager = device->paletteManager();
-        const QList<Vexo::Palette> items = presentOn(filterPalettes(m_palettes, group), manager->list(), "palette");
-        if (!items.isEmpty())
-            manager->setList(items);
+    case 17:
+        writePresent(device->paletteManager(), filterPalettes(m_palettes, group), "palette");
         return true;
-    }
     case 22:
         return restoreKeys(group);
     case 252:

@@ -195,7 +195,9 @@ void RecordView::onPlayClicked()
 void RecordView::dropOwnClick(QWidget* button)
 {
     pollInput();
-    const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+    // The capture reports device pixels.
+    const qreal ratio = button->devicePixelRatioF();
+    const QRect area(button->mapToGlobal(QPoint(0, 0)) * ratio, button->size() * ratio);
     int cut = -1;
     for (int i = int(m_records.size()) - 1; i >= 0; --i) {
         const Record& r = *m_records[std::size_t(i)];

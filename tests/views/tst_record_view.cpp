@@ -1,11 +1,14 @@
 #include <QtTest>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QSettings>
 
 #include "../input/FakeCapture.h"
 #include "ViewTestUtil.h"
+#include "managers/DeviceFixture.h"
 #include "component/Icon.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/doc/DocHelper.h"
@@ -17,6 +20,7 @@
 #include "view/Record.h"
 #include "view/RecordOptions.h"
 #include "view/RecordView.h"
+#include "view/DeviceWindow.h"
 #include "view/SelectScriptDialog.h"
 
 using namespace viewtest;
@@ -67,21 +71,10 @@ void setOption(const QString& key, bool on)
 bool connectDevice()
 {
     sim::addFullDevice();
-    DeviceManager* manager = DeviceManager::instance();
-    if (!manager->search(1) || manager->devices().isEmpty())
+    if (!fixture::connectFirst())
         return false;
-    manager->select(manager->devices().first());
-    if (!manager->device()->connect())
-        return false;
-    DocHelper::instance()->init(manager->device()->meta().pid());
-    return manager->device()->scriptManager()->init();
-}
-
-void disconnectDevice()
-{
-    if (!VexoDevice::instance()->meta().isNull())
-        Vexo::J6Helper::instance()->close();
-    DeviceManager::instance()->clear();
+    DocHelper::instance()->init(VexoDevice::instance()->meta().pid());
+    return VexoDevice::instance()->scriptManager()->init();
 }
 
 } // namespace
@@ -103,9 +96,31 @@ private slots:
     void cleanup()
     {
         dropPendingAnswers();
-        disconnectDevice();
+        fixture::disconnect();
         setCaptureBackend(nullptr);
         QSettings().clear();
+    }
+
+    // The chooser's menu opens it; a screen shorter than the window gets a
+    // window that fits.
+    void openedFromTheChooserMenu()
+    {
+        sim::addFullDevice(); // no "no device" box at the start
+        DeviceWindow chooser;
+        QAction* record = nullptr;
+        for (QAction* action : chooser.findChildren<QAction*>()) {
+            if (action->text() == Translator::translate(QStringLiteral("录制")))
+                record = action;
+        }
+        QVERIFY(record);
+        QSize size;
+        whenModal("RecordView", [&size](QWidget* w) {
+            size = w->size();
+            w->close();
+        });
+        record->trigger();
+        const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+        QCOMPARE(size, QSize(640, qMin(RecordView::FullHeight, screenHeight)));
     }
 
     void whatIsRecorded_data()

@@ -62,6 +62,14 @@ int vkOfName(const char (&raw)[XkbKeyNameLength])
     return 0;
 }
 
+// Xlib's own handler ends the process on any error; a failed request of
+// the capture must only end the capture.
+int logXError(Display*, XErrorEvent* error)
+{
+    qWarning() << "Input capture: X error" << int(error->error_code) << "on request" << int(error->request_code);
+    return 0;
+}
+
 class X11Capture : public CaptureBackend
 {
 public:
@@ -70,6 +78,7 @@ public:
     bool start() override
     {
         m_control = XOpenDisplay(nullptr);
+        XSetErrorHandler(logXError);
         if (!m_control) {
             qWarning() << "Input capture: no X display to record from.";
             return false;
@@ -102,7 +111,11 @@ public:
             return false;
         }
         m_started = false;
-        m_thread = std::thread([this] { run(); });
+        m_finished = false;
+        m_thread = std::thread([this] {
+            run();
+            m_finished = true;
+        });
         // Input injected right after start is captured only once the
         // server has begun recording.
         for (int waited = 0; !m_started && waited < 2000; ++waited)
@@ -115,6 +128,10 @@ public:
     void stop() override
     {
         if (m_thread.joinable()) {
+            // A disable that reaches the server before the enable would
+            // leave the thread blocked for good.
+            for (int waited = 0; !m_started && !m_finished && waited < 2000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             // Ends the recording call the thread is blocked in.
             XRecordDisableContext(m_control, m_context);
             XFlush(m_control);
@@ -239,6 +256,7 @@ private:
     std::thread m_thread;
     std::array<int, 256> m_vk{};
     std::atomic<bool> m_started{false};
+    std::atomic<bool> m_finished{false};
 };
 
 } // namespace
