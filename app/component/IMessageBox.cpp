@@ -105,9 +105,11 @@ void IMessageBox::warn(const QString& text, QWidget* parent)
     run(Warn, text, parent);
 }
 
-void IMessageBox::askRestart(QWidget* parent)
+void IMessageBox::askRestart(QWidget* parent, const std::function<bool()>& mayRestart)
 {
     if (run(Warn, Translator::translate(QStringLiteral("重启程序后生效,是否立即重启？")), parent) != QDialog::Accepted)
+        return;
+    if (mayRestart && !mayRestart())
         return;
     if (restarter())
         restarter()();

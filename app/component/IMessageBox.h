@@ -27,7 +27,9 @@ public:
     static void showError(QWidget* parent = nullptr);
     static void info(const QString& text, QWidget* parent = nullptr);
     static void warn(const QString& text, QWidget* parent = nullptr);
-    static void askRestart(QWidget* parent = nullptr);
+    // mayRestart, when given, is asked after OK; false keeps the program
+    // running (work the user still wants to save).
+    static void askRestart(QWidget* parent = nullptr, const std::function<bool()>& mayRestart = {});
 
     // What askRestart runs on OK. The default leaves the event loop and
     // starts the program again; tests put a recorder in its place. An empty

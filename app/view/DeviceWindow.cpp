@@ -8,6 +8,8 @@
 #include "helper/Translator.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
+#include "view/AppOptionsDialog.h"
+#include "view/MainWindow.h"
 #include "view/RecordView.h"
 
 #include <QCheckBox>
@@ -162,7 +164,11 @@ void DeviceWindow::onUnlockEntered(const Vexo::DeviceMeta& meta, const QString& 
 
 void DeviceWindow::onClickSettings()
 {
-    qInfo() << "The preferences window is not available in this build.";
+    AppOptionsDialog dialog(this);
+    // Opened from the main window, the device may hold unsaved changes.
+    if (auto* main = qobject_cast<MainWindow*>(parentWidget()))
+        dialog.addRestartGuard([main] { return main->mayLeave(); });
+    dialog.exec();
 }
 
 void DeviceWindow::onClickRecord()

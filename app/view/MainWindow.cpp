@@ -10,6 +10,7 @@
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
+#include "view/AppOptionsDialog.h"
 #include "view/BackupView.h"
 #include "view/DeviceWindow.h"
 #include "view/OptionByteView.h"
@@ -290,7 +291,10 @@ void MainWindow::onClickSwitchDevice()
 
 void MainWindow::onClickSettings()
 {
-    qInfo() << "The preferences window is not available in this build.";
+    AppOptionsDialog dialog(this);
+    // A restart would drop what waits to be saved on the device.
+    dialog.addRestartGuard([this] { return mayLeave(); });
+    dialog.exec();
 }
 
 void MainWindow::onClickSave()

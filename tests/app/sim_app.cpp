@@ -9,7 +9,8 @@
 // "--display-tool" opens the option-byte page's display resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog; "--form-shot FILE" saves a picture of that
-// dialog once it stands and quits.
+// dialog once it stands and quits. "--prefs" opens the preferences from the
+// main window's settings icon (with "--pick").
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     bool locked = false;
     bool picker = false;
     bool pick = false;
+    bool prefs = false;
     bool recorder = false;
     bool displayTool = false;
     int page = -1;
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
+        prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
         displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
         if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
@@ -131,6 +134,10 @@ int main(int argc, char** argv)
             if (auto* row = list->count() ? qobject_cast<DeviceItem*>(list->itemWidget(list->item(0))) : nullptr)
                 row->arrowIcon()->click();
         });
+    }
+    if (prefs) {
+        MainWindow* main = windows->main.get();
+        QTimer::singleShot(2500, main, [main] { main->settingsIcon()->click(); });
     }
     if (recorder) {
         DeviceWindow* chooser = windows->chooser.get();

@@ -1,0 +1,79 @@
+#include "view/AppOptionsDialog.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "component/DialogTitlebar.h"
+#include "component/Icon.h"
+#include "helper/Translator.h"
+#include "view/EnvOptionView.h"
+
+AppOptionsDialog::AppOptionsDialog(QWidget* parent)
+    : CustomDialog(parent)
+    , m_list(new QListWidget(this))
+    , m_stack(new QTabWidget(this))
+{
+    m_list->setProperty("select", "enable");
+    m_list->setFixedWidth(140);
+    m_list->setCursor(Qt::PointingHandCursor);
+    m_stack->tabBar()->hide();
+
+    setFixedSize(1080, 720);
+    setTitle(Translator::translate(QStringLiteral("首选项")));
+    titleBar()->clearButtons();
+    titleBar()->addButton(new MiniIcon(this, this));
+    titleBar()->addButton(new WindowIcon(this, this));
+    titleBar()->addButton(new CloseIcon(this, this));
+
+    m_env = new EnvOptionView(this);
+    m_env->setRestartGuard([this] { return allAgree(m_closeGuards) && allAgree(m_restartGuards); });
+    addPage(Translator::translate(QStringLiteral("环境设置")), m_env);
+    // The local script page joins with a device, as a second addPage.
+
+    auto* content = new QHBoxLayout;
+    content->addWidget(m_list);
+    content->addWidget(m_stack);
+    setContentLayout(content);
+
+    m_list->setCurrentRow(0);
+    connect(m_list, &QListWidget::currentRowChanged, m_stack, &QTabWidget::setCurrentIndex);
+}
+
+AppOptionsDialog::~AppOptionsDialog() = default;
+
+void AppOptionsDialog::addRestartGuard(Guard guard)
+{
+    m_restartGuards << std::move(guard);
+}
+
+void AppOptionsDialog::addCloseGuard(Guard guard)
+{
+    m_closeGuards << std::move(guard);
+}
+
+void AppOptionsDialog::closeEvent(QCloseEvent* event)
+{
+    if (!allAgree(m_closeGuards)) {
+        event->ignore();
+        return;
+    }
+    CustomDialog::closeEvent(event);
+}
+
+void AppOptionsDialog::addPage(const QString& title, QWidget* page)
+{
+    m_list->addItem(title);
+    m_stack->addTab(page, title);
+}
+
+bool AppOptionsDialog::allAgree(const QList<Guard>& guards)
+{
+    for (const Guard& guard : guards) {
+        if (guard && !guard())
+            return false;
+    }
+    return true;
+}
