@@ -18,6 +18,11 @@
 #include "view/KeyboardView.h"
 #include "view/LightView.h"
 #include "view/ScriptView.h"
+#include "view/OptionByteView.h"
+#include "view/PaletteView.h"
+#include "view/PasswordView.h"
+#include "view/StringView.h"
+#include "view/TouchView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -63,6 +68,11 @@ const QList<PageEntry>& pageTable()
         {16, "灯光", [] { return new LightView; }},
         {22, "按键", [] { return new KeyboardView; }},
         {240, "脚本", [] { return new ScriptView; }},
+        {10, "触摸", [] { return new TouchView; }},
+        {11, "密码", [] { return new PasswordView; }},
+        {12, "字符串", [] { return new StringView; }},
+        {17, "调色板", [] { return new PaletteView; }},
+        {252, "选项字节", [] { return new OptionByteView; }},
     };
     return table;
 }

@@ -5,6 +5,8 @@
 // click on its arrow would (for screenshots without a pointer). "--recorder"
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
 // into FILE after "--grab-after MS" (3000 by default).
+// After a "--pick", "--display-tool" opens the option-byte page's display
+// resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
 // unless given) in its dialog, "--step-search" the batch step search;
 // "--form-shot FILE" saves a picture of that dialog once it stands and quits.
@@ -43,6 +45,7 @@
 #include "view/SearchStepDialog.h"
 #include "view/MainWindow.h"
 #include "view/ScriptView.h"
+#include "view/OptionByteView.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
 
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
     bool pick = false;
     bool prefs = false;
     bool recorder = false;
+    bool displayTool = false;
     bool backupPage = false;
     QString restoreFile;
     QString grabFile;
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
         stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
         prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
+        displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
         backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
         if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
             restoreFile = QString::fromLocal8Bit(argv[++i]);
@@ -196,6 +201,13 @@ int main(int argc, char** argv)
                 mainWindow->resize(width, mainWindow->height());
             if (row >= 0)
                 mainWindow->menu()->setCurrentRow(row);
+        });
+    }
+    if (displayTool) {
+        QTimer::singleShot(2000, mainWindow, [mainWindow] {
+            auto* view = mainWindow->findChild<OptionByteView*>();
+            if (view && view->displayIcon())
+                view->displayIcon()->click();
         });
     }
     if (backupPage) {

@@ -25,6 +25,8 @@ private slots:
     void stringUnitsKeepEveryCharacter();
     void setEncoding_data();
     void setEncoding();
+    void stringFits_data();
+    void stringFits();
 
     void oneTextForms();
     void touchForm();
@@ -194,6 +196,34 @@ void TestItemsBasic::setEncoding()
     String::setEncodingMode(mode == 0 ? 1 : 0);
     QCOMPARE(String::setEncoding(name), result);
     QCOMPARE(String::encodingMode(), mode);
+}
+
+void TestItemsBasic::stringFits_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    const QString units28(28, QLatin1Char('a'));
+    QTest::newRow("GBK ASCII") << 0 << QStringLiteral("abc") << true;
+    QTest::newRow("GBK Chinese") << 0 << QStringLiteral("中文") << true;
+    QTest::newRow("GBK 28 characters") << 0 << QString(28, QChar(0x4E2D)) << true;
+    QTest::newRow("GBK 29 characters") << 0 << (units28 + QLatin1Char('b')) << false;
+    QTest::newRow("GBK without the character") << 0 << QStringLiteral("a\u0E01") << false;
+    QTest::newRow("GBK emoji") << 0 << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
+    QTest::newRow("16-bit Thai") << 1 << QStringLiteral("a\u0E01") << true;
+    QTest::newRow("16-bit emoji") << 1 << QString::fromUtf8("\xF0\x9F\x98\x80") << true;
+    QTest::newRow("16-bit 28 units") << 1 << units28 << true;
+    QTest::newRow("16-bit 29 units") << 1 << (units28 + QLatin1Char('b')) << false;
+    QTest::newRow("empty") << 0 << QString() << true;
+}
+
+void TestItemsBasic::stringFits()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    String::setEncodingMode(mode);
+    QCOMPARE(String::fits(text), fits);
 }
 
 void TestItemsBasic::oneTextForms()

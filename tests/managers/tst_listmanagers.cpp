@@ -339,13 +339,14 @@ private slots:
         OptByteManager* m = device()->optByteManager();
         dev->addFault({0xFC, sim::Fault::Refuse});
         QSignalSpy spy(m, &Manager::valueChanged);
+        const int stored = m->optionByte().values().at(3);
         m->setValue(3, 200);
-        // Memory first: the refused value stays shown.
-        QCOMPARE(m->optionByte().values().at(3), 200);
+        // A refused value does not stay in memory to be sent with the next change.
+        QCOMPARE(m->optionByte().values().at(3), stored);
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         dev->clearFaults();
         m->setValue(4, 201);
-        QCOMPARE(int(dev->working().optionBytes[0].values[3]), 200);
+        QCOMPARE(int(dev->working().optionBytes[0].values[3]), stored);
         QCOMPARE(int(dev->working().optionBytes[0].values[4]), 201);
         // Out of range and before any read: nothing sent.
         dev->clearRecords();

@@ -28,12 +28,17 @@ void OptByteManager::setValue(const QList<int>& values)
         qDebug() << "Please enter the all value.";
         return;
     }
-    // Memory first: a refused write leaves the new values shown.
+    // Memory first, but a refused write goes back to what the device
+    // holds: otherwise the refused value is shown and sent again with the
+    // next change.
+    const QList<int> previous = record.values();
     record.setValues(values);
     const Vexo::OptionByte written = record;
     const bool ok = helper->setItem(ApiRequest::write(apiType), written);
     if (ok)
         Vexo::findAndChange(m_list, written);
+    else if (!m_list.isEmpty())
+        m_list.first().setValues(previous);
     emit valueChanged(ok);
 }
 

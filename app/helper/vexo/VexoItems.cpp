@@ -1,5 +1,7 @@
 #include "helper/vexo/VexoItems.h"
 
+#include "protocol/TextConverter.h"
+
 namespace Vexo {
 
 namespace {
@@ -220,6 +222,19 @@ bool String::setEncoding(const QString& name)
     const bool gbk = (name == QLatin1String("GBK"));
     g_stringEncodingMode = gbk ? 0 : 1;
     return gbk;
+}
+
+bool String::fits(const QString& text)
+{
+    // One unit per character in either form; GBK has no character outside
+    // the 16-bit range, so a GBK text counts its characters the same way.
+    constexpr int units = 28;
+    if (text.size() > units)
+        return false;
+    bool ok = true;
+    if (g_stringEncodingMode == 0)
+        utf8ToLocal(text.toStdString(), &ok);
+    return ok;
 }
 
 QList<int> String::toUnitValues(const QString& text)

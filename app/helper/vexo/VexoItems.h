@@ -103,6 +103,10 @@ public:
     // "GBK" selects mode 0 and returns true; any other name selects mode 1.
     static bool setEncoding(const QString& name);
 
+    // Whether the device can keep text in the current mode as it stands:
+    // at most 28 units, and in the GBK mode only characters GBK knows.
+    static bool fits(const QString& text);
+
     // Values in the 16-bit form: units as (low, high) pairs, padded with
     // zeros to at least 56 values.
     static QList<int> toUnitValues(const QString& text);

@@ -1,0 +1,56 @@
+#include "view/PageRows.h"
+
+#include "component/IMessageBox.h"
+#include "helper/Translator.h"
+
+#include <QListWidget>
+#include <QTimer>
+
+void PageRows::clear(QListWidget* list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (QWidget* row = list->itemWidget(list->item(i))) {
+            row->hide();
+            row->deleteLater();
+        }
+    }
+    list->clear();
+}
+
+RowRebuilder::RowRebuilder(QWidget* page, std::function<void()> rebuild)
+    : QObject(page)
+    , m_page(page)
+    , m_rebuild(std::move(rebuild))
+{
+}
+
+void RowRebuilder::onValueChanged(bool state)
+{
+    if (!state)
+        request(refusedText());
+}
+
+QString RowRebuilder::refusedText()
+{
+    return Translator::translate("设备未接受修改，已显示设备中的值");
+}
+
+void RowRebuilder::request(const QString& message)
+{
+    if (!message.isEmpty())
+        m_message = message;
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, &RowRebuilder::run);
+}
+
+void RowRebuilder::run()
+{
+    const QString message = m_message;
+    m_pending = false;
+    m_message.clear();
+    m_rebuild();
+    if (!message.isEmpty() && m_page)
+        IMessageBox::warn(message, m_page);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The device pages' set-up: the simulated device read as the main window
+// reads it before it builds the pages.
+
+#include <QList>
+
+#include "ViewTestUtil.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/manager/DeviceManager.h"
+#include "helper/manager/VexoDevice.h"
+
+namespace pagetest {
+
+// A fresh bus with one full device, connected and read. `edit` changes the
+// device's stored state before the read.
+template <typename Edit>
+sim::Device& openDevice(sim::Profile profile, int numberStep, Edit edit)
+{
+    viewtest::resetBus();
+    sim::Device& dev = sim::addFullDevice(profile, numberStep);
+    sim::State state = dev.working();
+    edit(state);
+    dev.setState(state);
+    DeviceManager* manager = DeviceManager::instance();
+    if (manager->search(0) && !manager->devices().isEmpty()) {
+        manager->select(manager->devices().first());
+        if (manager->device()->connect()) {
+            DocHelper::instance()->init(profile.productId);
+            manager->device()->init();
+        }
+    }
+    dev.clearRecords();
+    return dev;
+}
+
+inline sim::Device& openDevice(sim::Profile profile = sim::Profile(), int numberStep = 1)
+{
+    return openDevice(profile, numberStep, [](sim::State&) {});
+}
+
+// Closes the session before the next test resets the bus under it.
+inline void closeDevice()
+{
+    viewtest::dropPendingAnswers();
+    if (!VexoDevice::instance()->meta().isNull())
+        Vexo::J6Helper::instance()->close();
+    DeviceManager::instance()->clear();
+}
+
+inline QList<int> ints(const sim::Bytes& bytes)
+{
+    QList<int> out;
+    for (uint8_t b : bytes)
+        out.append(b);
+    return out;
+}
+
+} // namespace pagetest
