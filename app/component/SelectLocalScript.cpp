@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "component/DialogTitlebar.h"
+#include "component/IMessageBox.h"
 #include "component/Icon.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
@@ -20,8 +21,7 @@ SelectLocalScript::SelectLocalScript(QWidget* parent)
     : CustomDialog(parent)
     , m_manager(LocalScriptManager::instance())
 {
-    if (m_manager->scripts().isEmpty())
-        m_manager->init();
+    m_manager->ensureLoaded();
 
     setFixedSize(480, 760);
     setTitle(Translator::translate(QStringLiteral("选择本地脚本")));
@@ -54,6 +54,9 @@ SelectLocalScript::SelectLocalScript(QWidget* parent)
     connect(searchIcon, &QPushButton::clicked, this, &SelectLocalScript::refresh);
     connect(m_search, &QLineEdit::returnPressed, this, &SelectLocalScript::refresh);
     connect(folderIcon, &QPushButton::clicked, this, [this] {
+        if (!m_manager->isSaved()
+            && IMessageBox::question(Translator::translate(QStringLiteral("未保存，是否继续？")), this) != 1)
+            return;
         if (m_manager->openFile()) {
             m_search->clear();
             refresh();

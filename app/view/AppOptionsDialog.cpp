@@ -8,8 +8,11 @@
 
 #include "component/DialogTitlebar.h"
 #include "component/Icon.h"
+#include "component/IMessageBox.h"
 #include "helper/Translator.h"
+#include "helper/manager/VexoDevice.h"
 #include "view/EnvOptionView.h"
+#include "view/LocalScriptView.h"
 
 AppOptionsDialog::AppOptionsDialog(QWidget* parent)
     : CustomDialog(parent)
@@ -31,7 +34,15 @@ AppOptionsDialog::AppOptionsDialog(QWidget* parent)
     m_env = new EnvOptionView(this);
     m_env->setRestartGuard([this] { return allAgree(m_closeGuards) && allAgree(m_restartGuards); });
     addPage(Translator::translate(QStringLiteral("环境设置")), m_env);
-    // The local script page joins with a device, as a second addPage.
+    if (!VexoDevice::instance()->meta().isNull()) {
+        auto* local = new LocalScriptView(this);
+        addPage(Translator::translate(QStringLiteral("本地脚本")), local);
+        // The editor's copy lives only as long as this dialog.
+        addCloseGuard([local] {
+            return !local->hasUnsavedEdits()
+                || IMessageBox::question(Translator::translate(QStringLiteral("修改还未保存，是否继续？")), local) == 1;
+        });
+    }
 
     auto* content = new QHBoxLayout;
     content->addWidget(m_list);

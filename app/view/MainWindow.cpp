@@ -6,6 +6,7 @@
 #include "component/MenuList.h"
 #include "component/StringEditDialog.h"
 #include "component/ToolTip.h"
+#include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/VexoDevice.h"
@@ -317,6 +318,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (hasUnsavedChanges()
         && IMessageBox::question(Translator::translate("修改还未保存，是否退出？"), this) != 1) {
+        event->ignore();
+        return;
+    }
+    // The local collection outlives every window: leaving the program is
+    // the last chance to keep its changes.
+    if (!LocalScriptManager::instance()->isSaved()
+        && IMessageBox::question(Translator::translate("未保存，是否继续？"), this) != 1) {
         event->ignore();
         return;
     }

@@ -393,8 +393,7 @@ void RecordView::onWriteTrigger()
             emit valueChange();
         });
     } else {
-        if (m_localManager->scripts().isEmpty())
-            m_localManager->init();
+        m_localManager->ensureLoaded();
         dialog.setScripts(m_localManager->scripts());
         connect(&dialog, &SelectScriptDialog::selected, this, [this](QList<int> selection) {
             if (!selection.isEmpty())

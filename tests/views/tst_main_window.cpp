@@ -7,6 +7,7 @@
 #include "ViewTestUtil.h"
 #include "component/Icon.h"
 #include "component/StringEditDialog.h"
+#include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/DeviceWindow.h"
@@ -246,6 +247,27 @@ private slots:
             answerBox(&question, true);
             QCOMPARE(closeInLoop(window), 0);
         }
+    }
+
+    void quittingWithAnUnsavedCollectionAsks()
+    {
+        addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        LocalScriptManager::instance()->newFile();
+        LocalScriptManager::instance()->create();
+        MainWindow window;
+        window.render();
+        window.show();
+        QString question;
+        answerBox(&question, false);
+        window.close();
+        QCOMPARE(question, Translator::translate("未保存，是否继续？"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(LocalScriptManager::instance()->scripts().size(), 1);
+
+        answerBox(&question, true);
+        QCOMPARE(closeInLoop(window), 0);
+        LocalScriptManager::instance()->newFile();
     }
 
     void switchingWithUnsavedChangesAsks()

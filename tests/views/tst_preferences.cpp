@@ -8,12 +8,16 @@
 #include "ViewTestUtil.h"
 #include "component/DialogTitlebar.h"
 #include "component/Icon.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/doc/DocHelper.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/AppOptionsDialog.h"
 #include "view/DeviceWindow.h"
 #include "view/EnvOptionView.h"
+#include "view/LocalScriptEdit.h"
+#include "view/LocalScriptView.h"
 #include "view/MainWindow.h"
 
 using namespace viewtest;
@@ -261,6 +265,44 @@ private slots:
             QCOMPARE(texts.at(1), Translator::translate("修改还未保存，是否继续？"));
         QCOMPARE(m_restarts, restarts);
         QVERIFY(window.saveButton()->isChecked());
+    }
+
+    void localScriptPageComesWithADevice()
+    {
+        Json::Value entry(Json::objectValue);
+        entry["product_id"] = 2;
+        VexoDevice::instance()->setDeviceMeta(Vexo::DeviceMeta(entry));
+        DocHelper::instance()->init(2);
+        LocalScriptManager::instance()->newFile();
+        LocalScriptManager::instance()->create();
+        LocalScriptManager::instance()->setSaved(true);
+
+        AppOptionsDialog dialog;
+        QCOMPARE(dialog.pageList()->count(), 2);
+        QCOMPARE(dialog.pageList()->item(1)->text(), Translator::translate("本地脚本"));
+        auto* local = qobject_cast<LocalScriptView*>(dialog.pageStack()->widget(1));
+        QVERIFY(local);
+        dialog.show();
+
+        // Nothing edited: the dialog closes without a question.
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+
+        // An edited script still in the editor: closing asks, declining keeps it.
+        dialog.show();
+        local->managePage()->row(0)->editIcon()->click();
+        local->editPage()->addIcon()->click();
+        QStringList texts;
+        answerBoxes(&texts, { false });
+        dialog.close();
+        QCOMPARE(texts, QStringList{ Translator::translate("修改还未保存，是否继续？") });
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(local->editPage()->script().steps().size(), 1);
+
+        answerBoxes(&texts, { true });
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(LocalScriptManager::instance()->scripts().first().steps().isEmpty());
     }
 
     void chooserMenuOpensPreferences()

@@ -1,5 +1,7 @@
 #include "helper/LocalScript/LocalScript.h"
 
+#include <QDebug>
+
 LocalScript::LocalScript(int number)
     : Vexo::Script(number)
 {
@@ -33,8 +35,18 @@ void LocalScript::fromJson(const Json::Value& json)
     QList<Vexo::ScriptStep> steps;
     const Json::Value& data = Vexo::member(json, "data");
     if (data.isArray()) {
-        for (Json::ArrayIndex i = 0; i < data.size(); ++i)
-            steps.append(Vexo::ScriptStep(data[i]));
+        for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+            // A step the device could not hold would reach it through a
+            // fragment or the recorder: leave it out here.
+            const Vexo::ScriptStep step(data[i]);
+            if (!data[i].isObject() || step.code() < 0 || step.code() > Vexo::ScriptStep::MaxCode
+                || step.values().size() > Vexo::ScriptStep::MaxValues) {
+                qWarning() << "Step" << i << "of script" << name() << "refused";
+                continue;
+            }
+            // Numbered by position: the file's numbers may repeat or leave gaps.
+            steps.append(Vexo::ScriptStep(steps.size(), step.code(), step.values()));
+        }
     }
     setSteps(steps);
 }

@@ -72,6 +72,7 @@ bool LocalScriptManager::parse(const std::string& text)
     }
     m_title = Vexo::readString(root, "title");
     m_scripts.clear();
+    ++m_generation;
     const Json::Value& scripts = Vexo::member(root, "scripts");
     if (scripts.isArray()) {
         for (Json::ArrayIndex i = 0; i < scripts.size(); ++i) {
@@ -90,8 +91,15 @@ void LocalScriptManager::watchScripts()
         connect(&script, &Vexo::Script::valueChanged, this, [this] { emit saveChanged(false); });
 }
 
+void LocalScriptManager::ensureLoaded()
+{
+    if (!m_loaded)
+        init();
+}
+
 bool LocalScriptManager::init()
 {
+    m_loaded = true;
     if (QFileInfo(m_path).isFile()) {
         std::string text;
         if (!load(text, m_path)) {
@@ -145,6 +153,7 @@ bool LocalScriptManager::openFile()
         return false;
     }
     m_path = chosen;
+    m_loaded = true;
     m_saved = true;
     emit saveChanged(true);
     watchScripts();
@@ -153,6 +162,8 @@ bool LocalScriptManager::openFile()
 
 void LocalScriptManager::newFile()
 {
+    m_loaded = true;
+    ++m_generation;
     m_saved = true;
     m_scripts.clear();
     m_title = Translator::translate(QStringLiteral("未命名"));
@@ -180,13 +191,18 @@ void LocalScriptManager::toJson(std::string& text) const
     text = out.str();
 }
 
-bool LocalScriptManager::write()
+bool LocalScriptManager::write(bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     QString target = m_path;
     if (target.isEmpty()) {
         target = Utils::getSaveFileName(nullptr, QStringLiteral("Save File"), m_folder, FileFilter);
-        if (target.isEmpty())
+        if (target.isEmpty()) {
+            if (cancelled)
+                *cancelled = true;
             return false;
+        }
         target = Utils::withJsonSuffix(target);
     }
     std::string text;

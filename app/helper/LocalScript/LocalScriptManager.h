@@ -18,6 +18,10 @@ public:
     static LocalScriptManager* instance();
 
     bool init();
+    // Reads the collection the first time it is needed in a run. An empty
+    // collection is a state of its own: reading the file again would drop
+    // unsaved changes such as a new title.
+    void ensureLoaded();
     bool load(std::string& text, const QString& path);
     // Fills the title and the scripts; false (and nothing changed) for a
     // text that is not a collection.
@@ -25,7 +29,8 @@ public:
     bool createDefaultFile();
     bool openFile();
     void newFile();
-    bool write();
+    // cancelled, when given, tells a declined save dialog from a failure.
+    bool write(bool* cancelled = nullptr);
     void toJson(std::string& text) const;
 
     LocalScript* create();
@@ -46,6 +51,9 @@ public:
     QString path() const { return m_path; }
     QString folder() const { return m_folder; }
     QString defaultFilePath() const;
+    // Changes whenever another collection replaces the one in memory, so an
+    // editor can tell that its copy came from a collection no longer open.
+    int generation() const { return m_generation; }
 
 signals:
     void saveChanged(bool state);
@@ -56,6 +64,8 @@ private:
     void renumber();
 
     bool m_saved = true;
+    bool m_loaded = false;
+    int m_generation = 0;
     QString m_folder;
     QString m_path;
     QString m_title;

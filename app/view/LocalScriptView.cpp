@@ -1,0 +1,262 @@
+#include "view/LocalScriptView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "component/IMessageBox.h"
+#include "component/Icon.h"
+#include "component/StringEditDialog.h"
+#include "component/ToolTip.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/Translator.h"
+#include "helper/utils/Utils.h"
+#include "view/LocalScriptEdit.h"
+#include "view/RecordView.h"
+
+namespace {
+constexpr int RowHeight = 48;
+constexpr int TitleLength = 30;
+}
+
+// LocalScriptWidget
+
+LocalScriptWidget::LocalScriptWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_toolTip(new ToolTip(QString()))
+    , m_title(new QLabel(this))
+    , m_editIcon(new Icon(0xF013, Translator::translate(QStringLiteral("编辑脚本")), this))
+    , m_deleteIcon(new Icon(0xF00D, Translator::translate(QStringLiteral("删除脚本")), this))
+{
+    m_toolTip->setTarget(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addStretch();
+    layout->addWidget(m_editIcon);
+    layout->addWidget(m_deleteIcon);
+    connect(m_editIcon, &QPushButton::clicked, this, &LocalScriptWidget::editSteps);
+    connect(m_deleteIcon, &QPushButton::clicked, this, &LocalScriptWidget::delScript);
+}
+
+LocalScriptWidget::~LocalScriptWidget()
+{
+    // The tip has no parent: it would outlive the row.
+    if (m_toolTip)
+        m_toolTip->deleteLater();
+}
+
+void LocalScriptWidget::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void LocalScriptWidget::setNote(const QString& note)
+{
+    m_toolTip->setText(note);
+}
+
+QString LocalScriptWidget::title() const
+{
+    return m_title->text();
+}
+
+QString LocalScriptWidget::note() const
+{
+    return m_toolTip->text();
+}
+
+// LocalScriptManage
+
+LocalScriptManage::LocalScriptManage(QWidget* parent)
+    : QWidget(parent)
+    , m_collection(LocalScriptManager::instance())
+    , m_title(new QLabel(this))
+    , m_search(new QLineEdit(this))
+    , m_renameIcon(new Icon(0xF14B, Translator::translate(QStringLiteral("修改文件名")), this))
+    , m_searchIcon(new Icon(0xF002, Translator::translate(QStringLiteral("在当前文件搜索")), this))
+    , m_newIcon(new Icon(0xF15B, Translator::translate(QStringLiteral("创建文件")), this))
+    , m_openIcon(new Icon(0xF07C, Translator::translate(QStringLiteral("打开文件")), this))
+    , m_saveIcon(new Icon(0xF0C7, Translator::translate(QStringLiteral("保存")), this))
+    , m_recordIcon(new Icon(0xF03D, Translator::translate(QStringLiteral("录制")), this))
+    , m_addIcon(new Icon(0xF0FE, Translator::translate(QStringLiteral("添加新脚本")), this))
+    , m_list(new QListWidget(this))
+{
+    m_collection->ensureLoaded();
+
+    m_saveIcon->setEnabled(!m_collection->isSaved());
+    connect(m_collection, &LocalScriptManager::saveChanged, m_saveIcon,
+        [this](bool state) { m_saveIcon->setEnabled(!state); });
+
+    m_search->setMaximumWidth(300);
+    m_search->setFocus();
+    m_list->setProperty("hover", QStringLiteral("enable"));
+    m_list->setProperty("select", QStringLiteral("enable"));
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_title);
+    header->addSpacing(8);
+    header->addWidget(m_renameIcon);
+    header->addStretch();
+    for (Icon* icon : { m_addIcon, m_saveIcon, m_openIcon, m_newIcon, m_recordIcon, m_searchIcon })
+        header->addWidget(icon);
+    header->addSpacing(8);
+    header->addWidget(m_search);
+    header->addSpacing(8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(m_list);
+
+    connect(m_renameIcon, &QPushButton::clicked, this, &LocalScriptManage::onRename);
+    connect(m_addIcon, &QPushButton::clicked, this, &LocalScriptManage::onAdd);
+    connect(m_saveIcon, &QPushButton::clicked, this, &LocalScriptManage::onSave);
+    connect(m_openIcon, &QPushButton::clicked, this, &LocalScriptManage::onOpen);
+    connect(m_newIcon, &QPushButton::clicked, this, &LocalScriptManage::onNew);
+    connect(m_recordIcon, &QPushButton::clicked, this, &LocalScriptManage::onRecord);
+    connect(m_searchIcon, &QPushButton::clicked, this, &LocalScriptManage::search);
+    connect(m_search, &QLineEdit::returnPressed, this, &LocalScriptManage::search);
+
+    refresh();
+}
+
+LocalScriptManage::~LocalScriptManage() = default;
+
+void LocalScriptManage::refresh()
+{
+    m_title->setText(m_collection->title());
+    m_search->clear();
+    search();
+}
+
+void LocalScriptManage::search()
+{
+    Utils::clearListWidget(m_list);
+    m_collection->search(m_search->text().simplified(), m_shown);
+    for (const LocalScript& script : qAsConst(m_shown))
+        addScriptItem(script);
+}
+
+void LocalScriptManage::addScriptItem(const LocalScript& script)
+{
+    auto* item = new QListWidgetItem(m_list);
+    item->setSizeHint(QSize(m_list->width(), RowHeight));
+    auto* row = new LocalScriptWidget(m_list);
+    row->setTitle(script.name());
+    row->setNote(script.note());
+    m_list->setItemWidget(item, row);
+
+    const int number = script.number();
+    // Deferred: the removal rebuilds the list, which deletes this row while
+    // its icon is still delivering the click.
+    connect(row, &LocalScriptWidget::delScript, this, [this, number] {
+        QMetaObject::invokeMethod(this, [this, number] {
+            m_collection->remove(number);
+            search();
+        }, Qt::QueuedConnection);
+    });
+    connect(row, &LocalScriptWidget::editSteps, this, [this, number] { emit editScript(number); });
+}
+
+LocalScriptWidget* LocalScriptManage::row(int index) const
+{
+    return qobject_cast<LocalScriptWidget*>(m_list->itemWidget(m_list->item(index)));
+}
+
+bool LocalScriptManage::confirmDiscard(const QString& question)
+{
+    if (m_collection->isSaved())
+        return true;
+    return IMessageBox::question(question, this) == 1;
+}
+
+void LocalScriptManage::onRename()
+{
+    StringEditDialog dialog(m_collection->title().simplified(), this);
+    dialog.setTitle(Translator::translate(QStringLiteral("修改脚本名称")));
+    dialog.setMaxLength(TitleLength);
+    connect(&dialog, &StringEditDialog::textChanged, this, [this](const QString& result) {
+        m_collection->setTitle(result);
+        m_title->setText(result);
+    });
+    dialog.exec();
+}
+
+void LocalScriptManage::onAdd()
+{
+    const LocalScript* created = m_collection->create();
+    if (!created)
+        return;
+    const LocalScript script = *created;
+    m_shown.append(script);
+    if (!m_search->text().isEmpty())
+        search();
+    else
+        addScriptItem(script);
+}
+
+void LocalScriptManage::onSave()
+{
+    bool cancelled = false;
+    if (!m_collection->write(&cancelled) && !cancelled)
+        IMessageBox::warn(Translator::translate(QStringLiteral("保存失败")), this);
+}
+
+void LocalScriptManage::onOpen()
+{
+    if (!confirmDiscard(Translator::translate(QStringLiteral("未保存，是否继续？"))))
+        return;
+    if (!m_collection->openFile())
+        return;
+    m_search->clear();
+    refresh();
+}
+
+void LocalScriptManage::onNew()
+{
+    if (!confirmDiscard(Translator::translate(QStringLiteral("未保存，是否继续？"))))
+        return;
+    m_collection->newFile();
+    Utils::clearListWidget(m_list);
+    refresh();
+}
+
+void LocalScriptManage::onRecord()
+{
+    RecordView recorder(this);
+    recorder.setTarget(RecordView::LocalScripts);
+    recorder.exec();
+}
+
+// LocalScriptView
+
+LocalScriptView::LocalScriptView(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedWidget(this))
+    , m_manage(new LocalScriptManage(m_stack))
+    , m_edit(new LocalScriptEdit(m_stack))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_stack);
+    m_stack->addWidget(m_manage);
+    m_stack->addWidget(m_edit);
+    m_stack->setCurrentIndex(0);
+
+    connect(m_manage, &LocalScriptManage::editScript, this, [this](int id) {
+        m_edit->setScript(id);
+        m_stack->setCurrentIndex(1);
+    });
+    connect(m_edit, &LocalScriptEdit::back, this, [this] {
+        m_stack->setCurrentIndex(0);
+        m_manage->refresh();
+    });
+}
+
+LocalScriptView::~LocalScriptView() = default;
+
+bool LocalScriptView::hasUnsavedEdits() const
+{
+    return m_stack->currentWidget() == m_edit && m_edit->isModified();
+}

@@ -1,0 +1,420 @@
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+#include "ViewTestUtil.h"
+#include "component/Icon.h"
+#include "component/RangeDialog.h"
+#include "component/SelectLocalScript.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/doc/DocHelper.h"
+#include "helper/utils/Utils.h"
+#include "view/LocalScriptEdit.h"
+#include "view/LocalScriptView.h"
+
+using namespace viewtest;
+
+using Actions = QList<QPair<int, int>>;
+
+namespace {
+
+QString tmp()
+{
+    return qEnvironmentVariable("VEXO_TEST_TMP");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Answers the program's file dialogs with fixed paths ("" = cancelled).
+struct Dialogs
+{
+    QString open;
+    QString save;
+    int opens = 0;
+
+    Dialogs()
+    {
+        Utils::setFileDialogs(
+            [this](QWidget*, const QString&, const QString&, const QString&) {
+                ++opens;
+                return open;
+            },
+            [this](QWidget*, const QString&, const QString&, const QString&) { return save; });
+    }
+    ~Dialogs() { Utils::setFileDialogs(nullptr, nullptr); }
+};
+
+// Three scripts; the second has ten steps with codes 10..19.
+QByteArray collection(const QString& title = QStringLiteral("Coll"))
+{
+    QByteArray steps;
+    for (int i = 0; i < 10; ++i)
+        steps += (i ? "," : "") + QByteArray(R"({"code":)") + QByteArray::number(10 + i)
+            + R"(,"number":)" + QByteArray::number(i) + R"(,"values":[)" + QByteArray::number(i) + "]}";
+    return R"({"scripts":[{"data":null,"note":"n0","title":"alpha"},{"data":[)" + steps
+        + R"(],"note":"n1","title":"xAby"},{"data":null,"note":"n2","title":"gamma"}],"title":")"
+        + title.toUtf8() + R"("})";
+}
+
+QStringList rowTitles(LocalScriptManage* page)
+{
+    QStringList titles;
+    for (int i = 0; i < page->list()->count(); ++i)
+        titles << page->row(i)->title();
+    return titles;
+}
+
+QList<int> codes(const Vexo::Script& script)
+{
+    QList<int> list;
+    for (const Vexo::ScriptStep& step : script.steps())
+        list << step.code();
+    return list;
+}
+
+} // namespace
+
+class TestLocalScripts : public QObject
+{
+    Q_OBJECT
+
+    LocalScriptManager* m = LocalScriptManager::instance();
+    QString path;
+
+    // Opens the fixture collection as the user's current file, saved.
+    void openFixture(const QByteArray& text = collection())
+    {
+        writeFile(path, text);
+        Dialogs d;
+        d.open = path;
+        QVERIFY(m->openFile());
+        QVERIFY(m->isSaved());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(tmp() + "/app"));
+        Utils::setAppDirPath(tmp() + "/app");
+        path = tmp() + "/coll.json";
+        // The step rows name their modes from the descriptors of a device.
+        DocHelper::instance()->init(2);
+    }
+
+    void init() { openFixture(); }
+    void cleanup() { dropPendingAnswers(); }
+
+    void searchMatchesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("empty lists all") << "" << QStringList{ "alpha", "xAby", "gamma" };
+        QTest::newRow("ab finds xAby") << "ab" << QStringList{ "xAby" };
+        QTest::newRow("blanks folded") << "  AB " << QStringList{ "xAby" };
+        QTest::newRow("nothing") << "zz" << QStringList{};
+    }
+    void searchMatchesWithoutCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, titles);
+        LocalScriptManage page;
+        QCOMPARE(page.titleLabel()->text(), QString("Coll"));
+        page.searchEdit()->setText(text);
+        QTest::keyClick(page.searchEdit(), Qt::Key_Return);
+        QCOMPARE(rowTitles(&page), titles);
+    }
+
+    void addingWhileSearchingSearchesAgain()
+    {
+        LocalScriptManage page;
+        QVERIFY(!page.saveIcon()->isEnabled());
+        page.searchEdit()->setText("ga");
+        page.search();
+        page.addIcon()->click();
+        QCOMPARE(m->scripts().size(), 4);
+        QCOMPARE(rowTitles(&page), QStringList{ "gamma" });
+        QVERIFY(page.saveIcon()->isEnabled());
+
+        page.searchEdit()->clear();
+        page.search();
+        QCOMPARE(page.list()->count(), 4);
+        page.addIcon()->click();
+        QCOMPARE(page.list()->count(), 5);
+        QCOMPARE(page.row(4)->title(), Translator::translate("未命名"));
+        QCOMPARE(page.row(4)->note(), Translator::translate("这是一个脚本备注"));
+    }
+
+    void deleteTakesEffectAtOnce()
+    {
+        LocalScriptManage page;
+        page.row(0)->deleteIcon()->click();
+        QTRY_COMPARE(rowTitles(&page), (QStringList{ "xAby", "gamma" }));
+        QCOMPARE(m->scripts().size(), 2);
+        QVERIFY(!m->isSaved());
+        QVERIFY(page.saveIcon()->isEnabled());
+
+        // The rows carry the scripts' new numbers: editing the first row now
+        // opens xAby, not the script that was removed.
+        QSignalSpy edit(&page, &LocalScriptManage::editScript);
+        page.row(0)->editIcon()->click();
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(m->script(edit.at(0).at(0).toInt())->name(), QString("xAby"));
+    }
+
+    void fileActionsAskOnlyWithUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("openAction");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("new, saved") << false << false << true << false << true;
+        QTest::newRow("new, unsaved, declined") << false << true << false << true << false;
+        QTest::newRow("new, unsaved, accepted") << false << true << true << true << true;
+        QTest::newRow("open, saved") << true << false << true << false << true;
+        QTest::newRow("open, unsaved, declined") << true << true << false << true << false;
+        QTest::newRow("open, unsaved, accepted") << true << true << true << true << true;
+    }
+    void fileActionsAskOnlyWithUnsavedChanges()
+    {
+        QFETCH(bool, openAction);
+        QFETCH(bool, unsaved);
+        QFETCH(bool, accept);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        const QString other = tmp() + "/other.json";
+        writeFile(other, collection("Other"));
+        LocalScriptManage page;
+        if (unsaved)
+            page.addIcon()->click();
+        const int before = m->scripts().size();
+
+        Dialogs d;
+        d.open = other;
+        QString question;
+        if (asked)
+            answerBox(&question, accept);
+        (openAction ? page.openIcon() : page.newIcon())->click();
+        QCOMPARE(question, asked ? Translator::translate("未保存，是否继续？") : QString());
+        if (!replaced) {
+            QCOMPARE(m->scripts().size(), before);
+            QCOMPARE(page.list()->count(), before);
+            QCOMPARE(d.opens, 0);
+            return;
+        }
+        QCOMPARE(page.titleLabel()->text(), openAction ? QString("Other") : Translator::translate("未命名"));
+        QCOMPARE(page.list()->count(), openAction ? 3 : 0);
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        LocalScriptManage page;
+        Dialogs d; // open answers "": cancelled
+        page.openIcon()->click();
+        QCOMPARE(d.opens, 1);
+        QCOMPARE(m->path(), path);
+        QCOMPARE(page.list()->count(), 3);
+    }
+
+    void failedSaveIsShown()
+    {
+        LocalScriptManage page;
+        page.addIcon()->click();
+        // A folder in place of the file: the write cannot succeed.
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+        QString text;
+        answerBox(&text);
+        page.saveIcon()->click();
+        QCOMPARE(text, Translator::translate("保存失败"));
+        QVERIFY(!m->isSaved());
+        QVERIFY(page.saveIcon()->isEnabled());
+        QVERIFY(QDir(path).removeRecursively());
+    }
+
+    void anEmptyCollectionIsNotReadAgain()
+    {
+        Dialogs d;
+        d.save = path;
+        m->newFile();
+        m->setTitle("Fresh");
+        { LocalScriptManage page; QCOMPARE(page.titleLabel()->text(), QString("Fresh")); }
+        { SelectLocalScript chooser; }
+        QCOMPARE(m->title(), QString("Fresh"));
+        QVERIFY(!m->isSaved());
+    }
+
+    void backWithoutChangeEnablesSave()
+    {
+        LocalScriptView view;
+        view.managePage()->row(1)->editIcon()->click();
+        QCOMPARE(view.stack()->currentIndex(), 1);
+        QCOMPARE(view.editPage()->nameLabel()->text(), QString("xAby"));
+        QCOMPARE(view.editPage()->stepList()->count(), 10);
+        QVERIFY(!view.hasUnsavedEdits());
+        view.editPage()->backIcon()->click();
+        QCOMPARE(view.stack()->currentIndex(), 0);
+        QVERIFY(!m->isSaved());
+        QVERIFY(view.managePage()->saveIcon()->isEnabled());
+    }
+
+    // Each action on the second script (ten steps, codes 10..19), then back:
+    // what the collection holds.
+    void stepActions_data()
+    {
+        QTest::addColumn<Actions>("actions"); // (row, trigger)
+        QTest::addColumn<QList<int>>("expected");
+        using A = Actions;
+        QTest::newRow("copy 2 paste 6") << A{ { 1, 0 }, { 5, 1 } } << QList<int>{ 10, 11, 12, 13, 14, 11, 16, 17, 18, 19 };
+        QTest::newRow("paste without copy") << A{ { 5, 1 } } << QList<int>{ 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
+        QTest::newRow("insert before 1") << A{ { 0, 2 } } << QList<int>{ 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
+        QTest::newRow("insert after last") << A{ { 9, 3 } } << QList<int>{ 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1 };
+        QTest::newRow("delete 3") << A{ { 2, 6 } } << QList<int>{ 10, 11, 13, 14, 15, 16, 17, 18, 19 };
+    }
+    void stepActions()
+    {
+        QFETCH(Actions, actions);
+        QFETCH(QList<int>, expected);
+        LocalScriptView view;
+        LocalScriptEdit* edit = view.editPage();
+        view.managePage()->row(1)->editIcon()->click();
+        for (const auto& action : actions)
+            edit->onStepTriggered(action.first, ScriptStep::Trigger(action.second));
+        QCOMPARE(codes(edit->script()), expected);
+        QCOMPARE(edit->stepList()->count(), expected.size());
+        for (int i = 0; i < edit->script().steps().size(); ++i)
+            QCOMPARE(edit->script().steps().at(i).number(), i);
+        // The pasted step keeps its own number and takes the copied values.
+        if (QTest::currentDataTag() == QByteArray("copy 2 paste 6"))
+            QCOMPARE(edit->script().steps().at(5).values(), QList<int>{ 1 });
+        edit->backIcon()->click();
+        QCOMPARE(codes(*m->script(1)), expected);
+    }
+
+    void rangeDeleteCountsRowsFromOne()
+    {
+        LocalScriptView view;
+        LocalScriptEdit* edit = view.editPage();
+        view.managePage()->row(1)->editIcon()->click();
+        int maximum = 0;
+        whenModal("RangeDialog", [&maximum](QWidget* w) {
+            auto* range = static_cast<RangeDialog*>(w);
+            maximum = range->maximumBox()->maximum();
+            range->minimumBox()->setValue(2);
+            range->maximumBox()->setValue(4);
+            clickOk(range);
+        });
+        edit->onStepTriggered(0, ScriptStep::Trigger::DeleteRange);
+        QCOMPARE(maximum, 10);
+        QCOMPARE(codes(edit->script()), (QList<int>{ 10, 14, 15, 16, 17, 18, 19 }));
+    }
+
+    void fragmentIsInsertedFromTheChosenScript()
+    {
+        LocalScriptView view;
+        LocalScriptEdit* edit = view.editPage();
+        view.managePage()->row(0)->editIcon()->click();
+        edit->addIcon()->click();
+        whenModal("SelectLocalScript", [](QWidget* w) {
+            auto* chooser = static_cast<SelectLocalScript*>(w);
+            QListWidget* list = chooser->list();
+            emit list->itemDoubleClicked(list->item(1));
+        });
+        edit->onStepTriggered(0, ScriptStep::Trigger::InsertFragmentAfter);
+        QCOMPARE(codes(edit->script()), (QList<int>{ 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 }));
+        QCOMPARE(edit->script().steps().last().number(), 10);
+    }
+
+    void importValidatesAndCancelChangesNothing()
+    {
+        LocalScriptView view;
+        LocalScriptEdit* edit = view.editPage();
+        view.managePage()->row(1)->editIcon()->click();
+        {
+            Dialogs d; // cancelled
+            edit->importIcon()->click();
+        }
+        QCOMPARE(edit->script().steps().size(), 10);
+        QVERIFY(m->isSaved());
+
+        const QString file = tmp() + "/steps.json";
+        // One step the device cannot hold refuses the whole list.
+        writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":300,"number":1,"values":[]}])");
+        Dialogs d;
+        d.open = file;
+        edit->importIcon()->click();
+        QCOMPARE(edit->script().steps().size(), 10);
+        QVERIFY(m->isSaved());
+        writeFile(file, "{}");
+        edit->importIcon()->click();
+        QCOMPARE(edit->script().steps().size(), 10);
+
+        writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":8,"number":41,"values":[2]}])");
+        edit->importIcon()->click();
+        QCOMPARE(codes(edit->script()), (QList<int>{ 5, 8 }));
+        QCOMPARE(edit->script().steps().at(1).number(), 1);
+        QVERIFY(!m->isSaved());
+    }
+
+    void collectionStepsAreCheckedWhenRead()
+    {
+        openFixture(R"({"scripts":[{"data":[{"code":4,"number":7,"values":[1]},{"code":999,"number":8},)"
+                    R"({"code":6,"number":7,"values":[35]}],"note":"","title":"s"}],"title":"t"})");
+        QCOMPARE(codes(*m->script(0)), (QList<int>{ 4, 6 }));
+        QCOMPARE(m->script(0)->steps().at(1).number(), 1);
+    }
+
+    void editsNeverGoToAnotherCollection()
+    {
+        LocalScriptView view;
+        LocalScriptEdit* edit = view.editPage();
+        view.managePage()->row(1)->editIcon()->click();
+        edit->onStepTriggered(0, ScriptStep::Trigger::Delete);
+        QVERIFY(view.hasUnsavedEdits());
+
+        // Another collection opened meanwhile (the fragment chooser can).
+        const QString other = tmp() + "/other.json";
+        writeFile(other, collection("Other"));
+        {
+            Dialogs d;
+            d.open = other;
+            QVERIFY(m->openFile());
+        }
+        QString text;
+        answerBox(&text);
+        edit->backIcon()->click();
+        QCOMPARE(text, Translator::translate("脚本所在的文件已关闭，修改未保存"));
+        QCOMPARE(m->script(1)->steps().size(), 10);
+        QVERIFY(m->isSaved());
+    }
+
+    void chooserAsksBeforeOpeningOverUnsavedChanges()
+    {
+        m->create();
+        SelectLocalScript chooser;
+        Dialogs d;
+        d.open = path;
+        QString text;
+        answerBox(&text, false);
+        for (Icon* icon : chooser.findChildren<Icon*>()) {
+            if (icon->glyph() == 0xF07C)
+                icon->click();
+        }
+        QCOMPARE(text, Translator::translate("未保存，是否继续？"));
+        QCOMPARE(d.opens, 0);
+        QCOMPARE(m->scripts().size(), 4);
+    }
+};
+
+QTEST_MAIN(TestLocalScripts)
+#include "tst_local_scripts.moc"
