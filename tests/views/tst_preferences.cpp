@@ -162,6 +162,8 @@ private slots:
     void languageStoredBeforeAsking()
     {
         QSettings().setValue(Settings::Lang, "zh");
+        // The translator keeps the language it read at start-up.
+        Translator::instance()->init();
         EnvOptionView view;
         QComboBox* box = view.languageBox();
         QCOMPARE(box->count(), Translator::instance()->languages().size());
@@ -185,6 +187,7 @@ private slots:
     void unknownLanguageShowsFirstEntry()
     {
         QSettings().setValue(Settings::Lang, "xx");
+        Translator::instance()->init();
         EnvOptionView view;
         QCOMPARE(view.languageBox()->currentIndex(), 0);
         QCOMPARE(view.languageBox()->currentText(), Translator::instance()->languages().first().title);
