@@ -169,9 +169,12 @@ void LocalScriptEdit::onStepTriggered(int number, ScriptStep::Trigger type)
         m_script.removeStep(number);
         break;
     case ScriptStep::Trigger::DeleteRange: {
-        // The range counts steps as the rows show them (No.0001 is 1), up to
-        // the last row.
-        RangeDialog dialog(1, count);
+        // From the first row to the one before the last: the last step is
+        // never part of the range.
+        const int last = m_script.steps().last().number();
+        if (last < 1)
+            return;
+        RangeDialog dialog(1, last);
         connect(&dialog, &RangeDialog::rangeChanged, this,
             [this](int min, int max) { m_script.removeSteps(min - 1, max); });
         dialog.exec();

@@ -13,6 +13,7 @@
 #include "helper/utils/Utils.h"
 #include "view/RecordView.h"
 #include "view/ScriptStepEditDialog.h"
+#include "view/SearchStepDialog.h"
 #include "view/SelectScriptDialog.h"
 #include "view/TextareaDialog.h"
 
@@ -63,6 +64,7 @@ ScriptView::ScriptView(QWidget* parent)
     , m_list(new QListWidget(this))
     , m_memory(new QLabel(this))
     , m_paginator(new Paginator(this))
+    , m_search(new SearchStepDialog(this))
     , m_editor(new ScriptStepEditDialog(this))
     , m_copier(Copier<Vexo::ScriptStep>::make())
 {
@@ -101,6 +103,16 @@ ScriptView::ScriptView(QWidget* parent)
     loadScripts();
 
     connect(m_editor, &ScriptStepEditDialog::valueChanged, this, &ScriptView::onStepEdited);
+    connect(m_search, &SearchStepDialog::replace, this, [this](const Vexo::ScriptStep& filter, const Vexo::ScriptStep& data) {
+        m_manager->replaceMatching(filter, data);
+        renderFirstPage();
+        refreshEditor();
+    });
+    connect(m_search, &SearchStepDialog::remove, this, [this](const Vexo::ScriptStep& filter) {
+        m_manager->removeMatching(filter);
+        renderFirstPage();
+        refreshEditor();
+    });
     connect(m_paginator, &Paginator::valueChange, this, &ScriptView::renderPage);
     connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ScriptView::onScriptChanged);
 }
@@ -431,6 +443,8 @@ void ScriptView::record()
 
 void ScriptView::showSearch()
 {
+    if (m_search->isHidden())
+        m_search->show();
 }
 
 void ScriptView::openTextToScript()

@@ -315,7 +315,7 @@ private slots:
             clickOk(range);
         });
         edit->onStepTriggered(0, ScriptStep::Trigger::DeleteRange);
-        QCOMPARE(maximum, 10);
+        QCOMPARE(maximum, 9);
         QCOMPARE(codes(edit->script()), (QList<int>{ 10, 14, 15, 16, 17, 18, 19 }));
     }
 

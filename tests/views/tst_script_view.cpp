@@ -20,6 +20,7 @@
 #include "view/ScriptStepEditDialog.h"
 #include "view/RecordView.h"
 #include "view/ScriptView.h"
+#include "view/SearchStepDialog.h"
 #include "view/SelectScriptDialog.h"
 #include "view/TextareaDialog.h"
 
@@ -223,6 +224,23 @@ private slots:
         QCOMPARE(view->stepList()->count(), 20);
         QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 6 / 1024"));
         QCOMPARE(view->paginator()->pageSize(), 20);
+    }
+
+    // The batch dialog's replace and remove reach the script, and the list
+    // returns to its first page.
+    void batchDialogChangesTheScript()
+    {
+        show(pauses(10));
+        QVERIFY(view->searchDialog()->isHidden());
+        menuAction(*view, "批量")->trigger();
+        QVERIFY(view->searchDialog()->isVisible());
+        emit view->searchDialog()->replace(Vexo::ScriptStep(0, 6, { -1 }), Vexo::ScriptStep(0, 6, { 99 }));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(scripts()->steps().at(i).values().value(0), 99);
+        emit view->searchDialog()->remove(Vexo::ScriptStep(0, 6, { -1 }));
+        QCOMPARE(scripts()->steps().size(), 10);
+        QCOMPARE(codes(), QVector<int>(10, 0).toList());
+        QCOMPARE(view->paginator()->index(), 1);
     }
 
     // Mode 0 ends the script there: the later steps keep their values.
