@@ -11,12 +11,8 @@
 
 #include "component/VirtualKeyboard.h"
 #include "helper/Translator.h"
-#include "helper/doc/DocHelper.h"
-#include "helper/manager/DeviceManager.h"
-#include "helper/manager/VexoDevice.h"
-#include "simdevice/SimDevice.h"
-#include "support/SimPlatform.h"
 #include "view/KeyboardView.h"
+#include "views/PageFixture.h"
 
 namespace {
 
@@ -24,22 +20,6 @@ void quietInfo(QtMsgType type, const QMessageLogContext&, const QString& message
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-bool openFullDevice()
-{
-    sim::reset();
-    hookPlatformToSim();
-    sim::addFullDevice();
-    DeviceManager* manager = DeviceManager::instance();
-    if (!manager->search(1) || manager->devices().isEmpty())
-        return false;
-    manager->select(manager->devices().first());
-    VexoDevice* device = manager->device();
-    if (!device->connect())
-        return false;
-    DocHelper::instance()->init(device->meta().pid());
-    return device->init();
 }
 
 } // namespace
@@ -54,7 +34,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qInstallMessageHandler(quietInfo);
     Translator::instance()->init();
-    if (!openFullDevice()) {
+    viewtest::resetBus();
+    sim::addFullDevice();
+    if (!pagetest::connectFirstDevice()) {
         std::fprintf(stderr, "opening the simulated device failed\n");
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/utils/Utils.h"
+#include "support/FileDialogs.h"
 
 namespace {
 
@@ -27,29 +28,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Answers the program's open and save dialogs with fixed paths.
-struct Dialogs
-{
-    QString open;
-    QString save;
-    int opens = 0;
-    int saves = 0;
-
-    Dialogs()
-    {
-        Utils::setFileDialogs(
-            [this](QWidget*, const QString&, const QString&, const QString&) {
-                ++opens;
-                return open;
-            },
-            [this](QWidget*, const QString&, const QString&, const QString&) {
-                ++saves;
-                return save;
-            });
-    }
-    ~Dialogs() { Utils::setFileDialogs(nullptr, nullptr); }
-};
-
 const QByteArray TwoScripts =
     R"({"scripts":[{"data":[{"code":17,"number":0,"values":[4]},{"code":6,"number":1,"values":[35]}],)"
     R"("note":"n1","title":"First"},{"data":null,"note":"n2","title":"second"}],"title":"Two"})";
@@ -66,7 +44,7 @@ class TestLocalScriptManager : public QObject
     // Opens a file through the manager's own open dialog.
     bool open(const QString& path)
     {
-        Dialogs d;
+        FileDialogs d;
         d.open = path;
         return m->openFile();
     }
@@ -122,7 +100,7 @@ private slots:
 
     void chineseTitleRoundTrips()
     {
-        Dialogs d;
+        FileDialogs d;
         d.save = tmp() + "/chinese.json";
         m->newFile();
         const QString title = QString::fromUtf8("我的脚本 ✓");
@@ -186,7 +164,7 @@ private slots:
 
     void savedFlagThroughEdits()
     {
-        Dialogs d;
+        FileDialogs d;
         d.save = tmp() + "/flag.json";
         m->newFile();
         QVERIFY(m->isSaved());
@@ -234,7 +212,7 @@ private slots:
 
     void failedWriteStaysUnsaved()
     {
-        Dialogs d;
+        FileDialogs d;
         d.save = tmp() + "/no/such/folder/x.json";
         m->newFile();
         m->create();
@@ -318,7 +296,7 @@ private slots:
         QVERIFY(m->path().isEmpty());
         QCOMPARE(m->scripts().size(), 2);
 
-        Dialogs d;
+        FileDialogs d;
         d.save = tmp() + "/elsewhere.json";
         QVERIFY(m->write());
         QCOMPARE(d.saves, 1);

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(int(image(0)[1]), 0x04);
 
         QVERIFY(scripts()->toggle(1));
-        QCOMPARE(fixture::bytes(image(0)).left(6), QByteArray::fromHex("11050609ffff"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("11050609ffff")));
         QCOMPARE(selections(*dev), QList<int>({1}));
         QCOMPARE(scripts()->currentId(), 1);
         QCOMPARE(scripts()->steps().at(0).values().at(0), 5);
@@ -219,7 +219,7 @@ private slots:
     {
         QVERIFY(scripts()->clearCurrent());
         QCOMPARE(selections(*dev), QList<int>({1, 0}));
-        QCOMPARE(fixture::bytes(image(0)).left(9), QByteArray::fromHex("ffffffffffffffff00"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("ffffffffffffffff")));
         QCOMPARE(scripts()->currentId(), 0);
     }
 
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(selections(*dev), QList<int>({5, 0}));
         QCOMPARE(int(image(5)[0]), 0xFF);
         // The current slot was not reset in place of the unknown one.
-        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("110406141904ffff")));
         QCOMPARE(scripts()->steps().at(0).code(), 0x11);
     }
 
@@ -295,12 +295,12 @@ private slots:
 
         // Both targets reset, then one page each, then back to slot 0.
         QCOMPARE(selections(*dev), QList<int>({first, second, 0, first, 0, second, 0, 0}));
-        const QByteArray one = fixture::bytes(image(first));
-        QCOMPARE(one.mid(0, 2), QByteArray::fromHex("060a"));
-        QCOMPARE(one.mid(2 * firstPage, 5), QByteArray::fromHex("02") + char(jump) + QByteArray::fromHex("00ffff"));
-        const QByteArray two = fixture::bytes(image(second));
+        // Each slot whole: its delays, the jump on the first, the end mark.
+        const QByteArray delay = QByteArray::fromHex("060a");
+        QCOMPARE(fixture::bytes(image(first)),
+                 fixture::slotImage(delay.repeated(firstPage) + QByteArray::fromHex("02") + char(jump) + QByteArray::fromHex("00ffff"), capacity));
         const int secondPage = steps.size() - firstPage;
-        QCOMPARE(two.mid(2 * secondPage - 2, 4), QByteArray::fromHex("060affff"));
+        QCOMPARE(fixture::bytes(image(second)), fixture::slotImage(delay.repeated(secondPage) + QByteArray::fromHex("ffff"), capacity));
         QVERIFY(image(7 * numberStep) == untouched);
         QCOMPARE(scripts()->currentId(), 0);
     }
@@ -418,9 +418,9 @@ private slots:
         fixture::LogCapture log;
         QVERIFY(!scripts()->setList({restored, foreign}));
         QVERIFY(log.contains("99"));
-        QCOMPARE(fixture::bytes(image(2)).left(4), QByteArray::fromHex("1109ffff"));
+        QCOMPARE(fixture::bytes(image(2)), fixture::slotImage(QByteArray::fromHex("1109ffff")));
         QCOMPARE(dev->working().scriptSlots[2].name, sim::bytesOf("Restored"));
-        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("110406141904ffff")));
         QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Script 1"));
         QCOMPARE(scripts()->currentId(), 0);
         // Writing the names selects slots on the device: the current one is selected last.

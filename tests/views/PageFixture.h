@@ -11,6 +11,20 @@
 
 namespace pagetest {
 
+// Connects the first device on the bus and reads everything it offers.
+inline bool connectFirstDevice()
+{
+    DeviceManager* manager = DeviceManager::instance();
+    if (!manager->search(0) || manager->devices().isEmpty())
+        return false;
+    manager->select(manager->devices().first());
+    VexoDevice* device = manager->device();
+    if (!device->connect())
+        return false;
+    DocHelper::instance()->init(device->meta().pid());
+    return device->init();
+}
+
 // A fresh bus with one full device, connected and read. `edit` changes the
 // device's stored state before the read.
 template <typename Edit>
@@ -21,14 +35,7 @@ sim::Device& openDevice(sim::Profile profile, int numberStep, Edit edit)
     sim::State state = dev.working();
     edit(state);
     dev.setState(state);
-    DeviceManager* manager = DeviceManager::instance();
-    if (manager->search(0) && !manager->devices().isEmpty()) {
-        manager->select(manager->devices().first());
-        if (manager->device()->connect()) {
-            DocHelper::instance()->init(profile.productId);
-            manager->device()->init();
-        }
-    }
+    connectFirstDevice();
     dev.clearRecords();
     return dev;
 }

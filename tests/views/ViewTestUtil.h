@@ -88,4 +88,18 @@ inline void answerBox(QString* text, bool ok = true)
     });
 }
 
+// Runs `close` inside a running event loop and returns the loop's exit code:
+// -1 when the close did not end the loop within five seconds.
+inline int runUntil(const std::function<void()>& close)
+{
+    QTimer::singleShot(0, close);
+    // Stopped with the loop: a late exit() outside the loop would end every
+    // dialog the next tests open.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+}
+
 } // namespace viewtest

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "MenuTestUtil.h"
+#include "PageFixture.h"
 #include "component/DialogTitlebar.h"
 #include "component/FormModule/FormGroup.h"
 #include "component/FormModule/OptionGroupDialog.h"
@@ -38,22 +39,6 @@ sim::Device& addPad(int numberStep = 1, std::vector<uint8_t> supports = {})
     if (!supports.empty())
         dev.profile().supportList = supports;
     return dev;
-}
-
-// Connects the first device and reads everything it offers, as the main
-// window's render does.
-bool openDevice()
-{
-    DeviceManager* manager = DeviceManager::instance();
-    if (!manager->search(1) || manager->devices().isEmpty())
-        return false;
-    manager->select(manager->devices().first());
-    VexoDevice* device = manager->device();
-    if (!device->connect())
-        return false;
-    DocHelper::instance()->init(device->meta().pid());
-    device->init();
-    return true;
 }
 
 QList<int> valuesOf(const std::array<uint8_t, 4>& bytes, int count = 4)
@@ -114,7 +99,7 @@ private slots:
     void drawing()
     {
         addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         const QList<Vexo::Key>& keys = VexoDevice::instance()->keyManager()->list();
         Vexo::KeyPositions positions;
@@ -154,7 +139,7 @@ private slots:
         QFETCH(int, numberStep);
         QFETCH(int, layer);
         sim::Device& dev = addPad(numberStep);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         page.layerButton(layer)->click();
@@ -172,7 +157,7 @@ private slots:
     void copyLayerPastesOntoAnother()
     {
         sim::Device& dev = addPad(3);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         const auto layer1 = layerOf(dev, 1);
@@ -192,7 +177,7 @@ private slots:
     void pasteWithEmptyClipboardWritesNothing()
     {
         sim::Device& dev = addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         const size_t writes = dev.writesOf(0x16).size();
@@ -217,7 +202,7 @@ private slots:
         QFETCH(int, numberStep);
         QFETCH(bool, allLayers);
         sim::Device& dev = addPad(numberStep);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         page.layerButton(1)->click();
@@ -254,7 +239,7 @@ private slots:
     {
         QFETCH(bool, ok);
         sim::Device& dev = addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         const auto layer0 = layerOf(dev, 0);
@@ -298,7 +283,7 @@ private slots:
         sim::Device& dev = addPad();
         dev.working().keys[5].layers[0].mode = uint8_t(mode);
         dev.persisted() = dev.working();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         for (int n = 0; n < 16; ++n)
@@ -317,7 +302,7 @@ private slots:
     {
         sim::Device& dev = addPad();
         dev.working().keys.clear();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         QCOMPARE(page.currentLayer(), -1);
@@ -331,7 +316,7 @@ private slots:
         sim::Device& dev = addPad();
         dev.working().keys[5].layers.resize(2);
         dev.persisted() = dev.working();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         page.layerButton(3)->click();
@@ -361,7 +346,7 @@ private slots:
         QFETCH(QSize, plate);
         sim::Device& dev = addPad(1, kSimpleKeyDevice);
         dev.working().simpleKeys.resize(size_t(keyCount));
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardPassView page;
         QCOMPARE(page.keyboard()->sizeHint(), plate);
         const int xs[] = {8, 91, 174, 257};
@@ -387,7 +372,7 @@ private slots:
     {
         QFETCH(int, numberStep);
         sim::Device& dev = addPad(numberStep, kSimpleKeyDevice);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardPassView page;
         page.show();
         const std::vector<sim::SimpleKey> before = dev.working().simpleKeys;
@@ -407,7 +392,7 @@ private slots:
     void lightPlaces()
     {
         addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         LightView page;
         const QList<Vexo::Key>& keys = VexoDevice::instance()->keyManager()->list();
         Vexo::KeyPositions positions;
@@ -442,7 +427,7 @@ private slots:
         sim::Device& dev = addPad(numberStep, kSimpleKeyDevice);
         dev.working().simpleKeys.resize(size_t(simpleKeys));
         dev.working().lights.resize(4);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         LightView page;
         QCOMPARE(page.keyboard()->sizeHint(), simpleKeys ? QSize(340, 91) : QSize(0, 0));
         for (int n = 0; n < 12; ++n) {
@@ -479,7 +464,7 @@ private slots:
         sim::Device& dev = addPad();
         dev.working().lights[0].code = uint8_t(code);
         dev.working().lights[0].values = values;
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         LightView page;
         page.show();
         VirtualKey* key = page.keyboard()->key(0);
@@ -510,7 +495,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(int, layer);
         sim::Device& dev = addPad(3);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         const int shown = dev.working().keys[3].number;
@@ -569,7 +554,7 @@ private slots:
     {
         QFETCH(bool, refused);
         sim::Device& dev = addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         page.layerButton(1)->click();
@@ -604,7 +589,7 @@ private slots:
     void replaceLayer()
     {
         sim::Device& dev = addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardView page;
         page.show();
         const auto layer0 = layerOf(dev, 0);
@@ -632,7 +617,7 @@ private slots:
     void simpleKeyEditor()
     {
         sim::Device& dev = addPad(3, kSimpleKeyDevice);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         KeyboardPassView page;
         page.show();
         const int shown = dev.working().simpleKeys[2].number;
@@ -668,7 +653,7 @@ private slots:
     {
         QFETCH(int, numberStep);
         sim::Device& dev = addPad(numberStep);
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         LightView page;
         page.show();
         const std::vector<sim::Item> before = dev.working().lights;
@@ -695,7 +680,7 @@ private slots:
     void replaceAllLights()
     {
         sim::Device& dev = addPad();
-        QVERIFY(openDevice());
+        QVERIFY(pagetest::connectFirstDevice());
         LightView page;
         page.show();
         const QString before = page.keyboard()->key(0)->text();

@@ -14,6 +14,7 @@
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/doc/DocHelper.h"
 #include "helper/utils/Utils.h"
+#include "support/FileDialogs.h"
 #include "view/LocalScriptEdit.h"
 #include "view/LocalScriptView.h"
 
@@ -34,25 +35,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// Answers the program's file dialogs with fixed paths ("" = cancelled).
-struct Dialogs
-{
-    QString open;
-    QString save;
-    int opens = 0;
-
-    Dialogs()
-    {
-        Utils::setFileDialogs(
-            [this](QWidget*, const QString&, const QString&, const QString&) {
-                ++opens;
-                return open;
-            },
-            [this](QWidget*, const QString&, const QString&, const QString&) { return save; });
-    }
-    ~Dialogs() { Utils::setFileDialogs(nullptr, nullptr); }
-};
 
 // Three scripts; the second has ten steps with codes 10..19.
 QByteArray collection(const QString& title = QStringLiteral("Coll"))
@@ -95,7 +77,7 @@ class TestLocalScripts : public QObject
     void openFixture(const QByteArray& text = collection())
     {
         writeFile(path, text);
-        Dialogs d;
+        FileDialogs d;
         d.open = path;
         QVERIFY(m->openFile());
         QVERIFY(m->isSaved());
@@ -199,7 +181,7 @@ private slots:
             page.addIcon()->click();
         const int before = m->scripts().size();
 
-        Dialogs d;
+        FileDialogs d;
         d.open = other;
         QString question;
         if (asked)
@@ -219,7 +201,7 @@ private slots:
     void cancelledOpenChangesNothing()
     {
         LocalScriptManage page;
-        Dialogs d; // open answers "": cancelled
+        FileDialogs d; // open answers "": cancelled
         page.openIcon()->click();
         QCOMPARE(d.opens, 1);
         QCOMPARE(m->path(), path);
@@ -244,7 +226,7 @@ private slots:
 
     void anEmptyCollectionIsNotReadAgain()
     {
-        Dialogs d;
+        FileDialogs d;
         d.save = path;
         m->newFile();
         m->setTitle("Fresh");
@@ -341,7 +323,7 @@ private slots:
         LocalScriptEdit* edit = view.editPage();
         view.managePage()->row(1)->editIcon()->click();
         {
-            Dialogs d; // cancelled
+            FileDialogs d; // cancelled
             edit->importIcon()->click();
         }
         QCOMPARE(edit->script().steps().size(), 10);
@@ -350,7 +332,7 @@ private slots:
         const QString file = tmp() + "/steps.json";
         // One step the device cannot hold refuses the whole list.
         writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":300,"number":1,"values":[]}])");
-        Dialogs d;
+        FileDialogs d;
         d.open = file;
         edit->importIcon()->click();
         QCOMPARE(edit->script().steps().size(), 10);
@@ -386,7 +368,7 @@ private slots:
         const QString other = tmp() + "/other.json";
         writeFile(other, collection("Other"));
         {
-            Dialogs d;
+            FileDialogs d;
             d.open = other;
             QVERIFY(m->openFile());
         }
@@ -402,7 +384,7 @@ private slots:
     {
         m->create();
         SelectLocalScript chooser;
-        Dialogs d;
+        FileDialogs d;
         d.open = path;
         QString text;
         answerBox(&text, false);

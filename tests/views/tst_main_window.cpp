@@ -50,20 +50,6 @@ QString nameOf(sim::Device& dev)
     return text;
 }
 
-// Closes the window inside a running event loop and returns the loop's exit
-// code, or -1 when the close did not end it.
-int closeInLoop(MainWindow& window)
-{
-    QTimer::singleShot(0, &window, &QWidget::close);
-    // Stopped with the loop: a late exit() outside the loop would end every
-    // dialog the next tests open.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(5000);
-    return QCoreApplication::exec();
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -237,7 +223,7 @@ private slots:
             MainWindow window;
             window.render();
             window.show();
-            QCOMPARE(closeInLoop(window), 0); // nothing unsaved: no question
+            QCOMPARE(runUntil([&window] { window.close(); }), 0); // nothing unsaved: no question
         }
         {
             MainWindow window;
@@ -251,7 +237,7 @@ private slots:
             QVERIFY(window.isVisible());
 
             answerBox(&question, true);
-            QCOMPARE(closeInLoop(window), 0);
+            QCOMPARE(runUntil([&window] { window.close(); }), 0);
         }
     }
 
@@ -272,7 +258,7 @@ private slots:
         QCOMPARE(LocalScriptManager::instance()->scripts().size(), 1);
 
         answerBox(&question, true);
-        QCOMPARE(closeInLoop(window), 0);
+        QCOMPARE(runUntil([&window] { window.close(); }), 0);
         LocalScriptManager::instance()->newFile();
     }
 

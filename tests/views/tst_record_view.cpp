@@ -405,6 +405,19 @@ private slots:
         QCOMPARE(int(two[0]), steps.at(breaks.at(1)).code());
         QCOMPARE(int(two[1]), steps.at(breaks.at(1)).values().at(0));
         QVERIFY(dev.working().scriptSlots[6].image == untouched);
+
+        // Read back whole: each page, the jump on the first, the end mark,
+        // then nothing but empty steps.
+        ScriptManager* scripts = VexoDevice::instance()->scriptManager();
+        const QList<QStringList> pages{stepCodes(steps.mid(0, breaks.at(1))) << "2[20]", stepCodes(steps.mid(breaks.at(1)))};
+        const QList<int> targets{2, 5};
+        for (int page = 0; page < 2; ++page) {
+            QVERIFY(scripts->toggle(targets.at(page)));
+            const QStringList read = stepCodes(scripts->steps());
+            const QStringList expected = pages.at(page) + QStringList{"255[0]", "255[0]"};
+            QCOMPARE(read.mid(0, expected.size()), expected);
+            QCOMPARE(read.mid(expected.size()).count("0[0]"), read.size() - expected.size());
+        }
     }
 
     void writeIntoALocalScript()

@@ -42,20 +42,6 @@ void setSetting(const QString& key, const QVariant& value)
         settings.remove(key);
 }
 
-// Runs the event loop until `window` has been closed by `close`, returns its
-// exit code (-1: the loop did not end).
-int runUntil(std::function<void()> close)
-{
-    QTimer::singleShot(0, close);
-    // Stopped with the loop: a late exit() outside the loop would end every
-    // dialog the next tests open.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(5000);
-    return QCoreApplication::exec();
-}
-
 } // namespace
 
 class TestStartup : public QObject
