@@ -190,6 +190,38 @@ private slots:
         QVERIFY(image(1) == before);
     }
 
+    // An answer lost at any exchange of a switch (the device did the work,
+    // the program timed out): the edits made next reach the slot the manager
+    // shows, and no other slot is written over. The last row loses nothing.
+    void lostAnswerDuringSwitch_data()
+    {
+        QTest::addColumn<int>("lost");
+        // One chunk written, the select, 19 reads of the new slot.
+        for (int k = 0; k <= 21; ++k)
+            QTest::addRow("exchange %d", k) << k;
+    }
+
+    void lostAnswerDuringSwitch()
+    {
+        QFETCH(int, lost);
+        // Slot 1 holds a long script, so a read cut short leaves some unread.
+        dev->working().scriptSlots[1].image = fixture::nearlyFullScript();
+        const sim::State before = dev->working();
+        dev->addFault({-1, sim::Fault::Late, lost, 1});
+        scripts()->toggle(1);
+        dev->clearFaults();
+        const int shown = scripts()->currentId();
+        scripts()->setSteps({Vexo::ScriptStep(0, 17, {0x33}), Vexo::ScriptStep(1, 0, {})});
+        QVERIFY(scripts()->toggle(2));
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            const QByteArray stored = fixture::bytes(image(slot.number));
+            if (slot.number == shown)
+                QCOMPARE(stored, fixture::slotImage(QByteArray::fromHex("1133ffff")));
+            else
+                QCOMPARE(stored.left(6), fixture::bytes(slot.image).left(6));
+        }
+    }
+
     // The slot size comes from the last step read that answered.
     void capacityFromLaterRead()
     {

@@ -131,6 +131,9 @@ ScriptManager::Switch ScriptManager::switchTo(int id)
     const int target = indexOf(id);
     if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(target))) {
         qInfo() << "Selecting script" << id << "failed.";
+        // The device may have selected it and only its answer got lost:
+        // select the current slot again, or its next write lands in slot id.
+        helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current));
         return Switch::Failed;
     }
     m_current = target;
