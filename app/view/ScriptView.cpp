@@ -159,13 +159,11 @@ void ScriptView::renderPage(int index, int size)
     QList<QListWidgetItem*> items;
     for (int p = first; p < end; ++p) {
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), RowHeight));
+        item->setSizeHint(Utils::listRowSize(RowHeight));
         items << item;
     }
     for (int p = first; p < end; ++p) {
         auto* row = new ScriptStep(steps.at(p), m_list);
-        // Laid out once, at the size the list gives it.
-        row->resize(items.at(p - first)->sizeHint());
         m_list->setItemWidget(items.at(p - first), row);
         const int number = steps.at(p).number();
         connect(row, &ScriptStep::clicked, this, [this, number] { openStep(number); });
