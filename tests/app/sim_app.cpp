@@ -1,10 +1,12 @@
 // Starts the whole interface against simulated devices: a device holding
 // every kind of data and, with "--locked", also a locked one (password
-// "secret1"); "--no-device" leaves the full one out. "--key-picker" also opens the key picker, which otherwise is
-// reached only from a key editor; "--pick" chooses the first device as a
+// "secret1"); "--no-device" leaves the full one out. "--key-picker" also
+// opens the key picker, which otherwise is reached only from a key editor
+// ("--picker-extra" shows its second page); "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer). "--recorder"
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
-// into FILE after "--grab-after MS" (3000 by default).
+// into FILE after "--grab-after MS" (3000 by default); "--quit" ends the
+// program once it is saved.
 // After a "--pick", "--display-tool" opens the option-byte page's display
 // resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
@@ -15,6 +17,8 @@
 // "--page LABEL" shows the main window's page of that menu text (as the
 // source text, "脚本"); "--step-editor" also opens the script page's step
 // editor on its first step.
+// "--key N" then clicks key N of the page's key drawing (key map, simple
+// keys or lighting), which opens that page's editor.
 // "--simple-keys" gives the full device no key map, so it shows its simple
 // keys; "--row N" opens menu row N and "--width W" widens the main window
 // (from the screen's left edge; "--height H" also makes it taller).
@@ -39,6 +43,8 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "component/VirtualKey.h"
+#include "component/VirtualKeyboard.h"
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
 #include "view/BackupView.h"
@@ -55,6 +61,7 @@ int main(int argc, char** argv)
     bool locked = false;
     bool noDevice = false;
     bool picker = false;
+    bool pickerExtra = false;
     bool pick = false;
     bool prefs = false;
     bool recorder = false;
@@ -63,11 +70,13 @@ int main(int argc, char** argv)
     QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
+    bool quitAfterGrab = false;
     QString form;
     QString formShot;
     bool stepSearch = false;
     QString page;
     bool stepEditor = false;
+    int keyId = -1;
     bool simpleKeys = false;
     int row = -1;
     int width = 0;
@@ -83,6 +92,7 @@ int main(int argc, char** argv)
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
         noDevice = noDevice || std::strcmp(argv[i], "--no-device") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
+        pickerExtra = pickerExtra || std::strcmp(argv[i], "--picker-extra") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
         prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
@@ -101,7 +111,10 @@ int main(int argc, char** argv)
             width = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--height") == 0 && i + 1 < argc)
             height = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc)
+            keyId = std::atoi(argv[++i]);
         simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
+        quitAfterGrab = quitAfterGrab || std::strcmp(argv[i], "--quit") == 0;
     }
 
     sim::reset();
@@ -134,9 +147,11 @@ int main(int argc, char** argv)
         keyPicker = std::make_unique<GeneralKeyDialog>(4);
         // After a "--pick", so it stands above the main window.
         GeneralKeyDialog* dialog = keyPicker.get();
-        QTimer::singleShot(1000, dialog, [dialog] {
+        QTimer::singleShot(1000, dialog, [dialog, pickerExtra] {
             dialog->show();
             dialog->raise();
+            if (pickerExtra)
+                dialog->findChild<QListWidget*>(QStringLiteral("menu"))->setCurrentRow(1);
         });
     }
     std::unique_ptr<CustomDialog> formDialog;
@@ -176,10 +191,18 @@ int main(int argc, char** argv)
     }
     if (!page.isEmpty()) {
         MainWindow* main = windows->main.get();
-        QTimer::singleShot(2500, main, [main, page, stepEditor] {
+        QTimer::singleShot(2500, main, [main, page, stepEditor, keyId] {
             const QList<QListWidgetItem*> found = main->menu()->findItems(Translator::translate(page), Qt::MatchExactly);
             if (!found.isEmpty())
                 main->menu()->setCurrentItem(found.first());
+            if (keyId >= 0) {
+                QTimer::singleShot(500, main, [main, keyId] {
+                    for (VirtualKeyboard* keyboard : main->findChildren<VirtualKeyboard*>()) {
+                        if (keyboard->isVisible() && keyboard->key(keyId))
+                            keyboard->key(keyId)->click();
+                    }
+                });
+            }
             auto* scripts = main->findChild<ScriptView*>();
             ScriptStep* first = scripts ? scripts->row(0) : nullptr;
             if (!stepEditor || !first)
@@ -231,8 +254,10 @@ int main(int argc, char** argv)
         });
     }
     if (!grabFile.isEmpty()) {
-        QTimer::singleShot(grabAfter, &app, [grabFile] {
+        QTimer::singleShot(grabAfter, &app, [grabFile, quitAfterGrab] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
+            if (quitAfterGrab)
+                QCoreApplication::exit(0);
         });
     }
     return app.exec();
