@@ -1,7 +1,8 @@
 // Starts the whole interface against simulated devices: a device holding
 // every kind of data and, with "--locked", also a locked one (password
-// "secret1"). "--key-picker" also opens the key picker, which otherwise is
-// reached only from a key editor ("--picker-extra" shows its second page); "--pick" chooses the first device as a
+// "secret1"); "--no-device" leaves the full one out. "--key-picker" also
+// opens the key picker, which otherwise is reached only from a key editor
+// ("--picker-extra" shows its second page); "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer). "--recorder"
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
 // into FILE after "--grab-after MS" (3000 by default); "--quit" ends the
@@ -19,7 +20,8 @@
 // "--key N" then clicks key N of the page's key drawing (key map, simple
 // keys or lighting), which opens that page's editor.
 // "--simple-keys" gives the full device no key map, so it shows its simple
-// keys; "--row N" opens menu row N and "--width W" widens the main window.
+// keys; "--row N" opens menu row N and "--width W" widens the main window
+// (from the screen's left edge; "--height H" also makes it taller).
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -57,6 +59,7 @@
 int main(int argc, char** argv)
 {
     bool locked = false;
+    bool noDevice = false;
     bool picker = false;
     bool pickerExtra = false;
     bool pick = false;
@@ -77,6 +80,7 @@ int main(int argc, char** argv)
     bool simpleKeys = false;
     int row = -1;
     int width = 0;
+    int height = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -86,6 +90,7 @@ int main(int argc, char** argv)
             page = QString::fromUtf8(argv[++i]);
         stepEditor = stepEditor || std::strcmp(argv[i], "--step-editor") == 0;
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
+        noDevice = noDevice || std::strcmp(argv[i], "--no-device") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
         pickerExtra = pickerExtra || std::strcmp(argv[i], "--picker-extra") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
@@ -104,6 +109,8 @@ int main(int argc, char** argv)
             row = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
             width = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--height") == 0 && i + 1 < argc)
+            height = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc)
             keyId = std::atoi(argv[++i]);
         simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
@@ -120,7 +127,8 @@ int main(int argc, char** argv)
         full.supportList.erase(std::remove(full.supportList.begin(), full.supportList.end(), uint8_t(0x16)),
                                full.supportList.end());
     }
-    sim::addFullDevice(full);
+    if (!noDevice)
+        sim::addFullDevice(full);
     if (locked) {
         sim::Profile p;
         p.productId = 3;
@@ -218,9 +226,12 @@ int main(int argc, char** argv)
     MainWindow* mainWindow = windows->main.get();
     if (row >= 0 || width > 0) {
         // After a "--pick", once the pages stand.
-        QTimer::singleShot(1500, mainWindow, [mainWindow, row, width] {
-            if (width > 0)
-                mainWindow->resize(width, mainWindow->height());
+        QTimer::singleShot(1500, mainWindow, [mainWindow, row, width, height] {
+            if (width > 0) {
+                // From the screen's left edge, so a wide window stays on it.
+                mainWindow->move(0, height > 0 ? 0 : mainWindow->y());
+                mainWindow->resize(width, height > 0 ? height : mainWindow->height());
+            }
             if (row >= 0)
                 mainWindow->menu()->setCurrentRow(row);
         });
