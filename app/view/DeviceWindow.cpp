@@ -8,6 +8,7 @@
 #include "helper/Translator.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
 #include "view/AppOptionsDialog.h"
 #include "view/MainWindow.h"
 #include "view/RecordView.h"
@@ -112,7 +113,7 @@ void DeviceWindow::searchDevice()
 void DeviceWindow::addDevice(const Vexo::DeviceMeta& meta)
 {
     auto* item = new QListWidgetItem(m_list);
-    item->setSizeHint(QSize(m_list->width(), 36));
+    item->setSizeHint(Utils::listRowSize(36));
     auto* row = new DeviceItem(meta, m_list);
     m_list->setItemWidget(item, row);
     if (meta.supports().contains(kUnlockCode)) {

@@ -152,7 +152,7 @@ void ScriptView::renderPage(int index, int size)
     for (int p = qMax(0, size * (index - 1)); p < end; ++p) {
         auto* row = new ScriptStep(steps.at(p), m_list);
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), RowHeight));
+        item->setSizeHint(Utils::listRowSize(RowHeight));
         m_list->setItemWidget(item, row);
         const int number = steps.at(p).number();
         connect(row, &ScriptStep::clicked, this, [this, number] { openStep(number); });

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -190,6 +191,19 @@ private slots:
         QCOMPARE(view.records().size(), std::size_t(0));
         QCOMPARE(view.list()->count(), 0);
         QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
+    }
+
+    // Without "Impact" the figures must not fall to whatever font the matcher
+    // offers (a symbol font here turned them into pictures).
+    void statusFontIsReadable()
+    {
+        RecordView view;
+        const QFontInfo shown(view.statusLabel()->font());
+        if (QFontDatabase().hasFamily(QStringLiteral("Impact")))
+            QCOMPARE(shown.family(), QStringLiteral("Impact"));
+        else
+            QCOMPARE(shown.family(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(view.statusLabel()->font().pointSize(), 14);
     }
 
     void memoryLabelWaitsForThePause()

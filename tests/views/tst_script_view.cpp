@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +237,23 @@ private slots:
         QCOMPARE(view->stepList()->count(), 20);
         QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 6 / 1024"));
         QCOMPARE(view->paginator()->pageSize(), 20);
+    }
+
+    // Rows span the list's visible width after every redraw and when the
+    // page grows, without a horizontal scroll bar.
+    void rowsSpanTheList()
+    {
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QListWidget* list = view->stepList();
+        auto fits = [&] {
+            return row(0) && !list->horizontalScrollBar()->isVisible() && row(0)->width() == list->viewport()->width();
+        };
+        QTRY_VERIFY(fits());
+        trigger(2, ScriptStep::Trigger::InsertStepAfter);
+        QTRY_VERIFY(fits());
+        view->resize(1300, 700);
+        QTRY_VERIFY(fits());
     }
 
     // The batch dialog's replace and remove reach the script, and the list
