@@ -5,6 +5,7 @@
 #include "helper/Translator.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,6 +122,36 @@ QSize VirtualKey::sizeHint() const
     return m_size;
 }
 
+VirtualKey::Label VirtualKey::fitLabel(QFont font, const QString& text, qreal width)
+{
+    // Below this a label is no longer readable.
+    constexpr int smallest = 6;
+    // A font sized in pixels (by a style sheet) shrinks in points all the same.
+    if (font.pointSize() <= 0)
+        font.setPointSize(std::max(1, qRound(QFontInfo(font).pointSizeF())));
+    Label label{font, text};
+    auto tooWide = [&label, width] {
+        return QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text).width() > width;
+    };
+    while (label.font.pointSize() > smallest && tooWide())
+        label.font.setPointSize(label.font.pointSize() - 1);
+    if (tooWide()) {
+        const QFontMetricsF metrics(label.font);
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+        label.text = lines.join(QStringLiteral("\r\n"));
+    }
+    return label;
+}
+
+VirtualKey::Label VirtualKey::drawnLabel() const
+{
+    QFont font;
+    font.setPointSize(std::max(1, m_fontPointSize));
+    return fitLabel(font, m_text, labelWidth());
+}
+
 void VirtualKey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -129,16 +160,16 @@ void VirtualKey::paintEvent(QPaintEvent*)
     painter.setBrush(m_currentColor);
     const QRectF rect(0, 0, m_size.width(), m_size.height());
     painter.drawRoundedRect(rect, m_radius, m_radius);
-    QFont font;
-    font.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(font);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect, Qt::AlignCenter, m_text);
+    painter.drawText(rect, Qt::AlignCenter, label.text);
 }
 
 KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
+    m_labelInset = 23.0;
     lower();
 }
 
@@ -150,18 +181,20 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, Translator::translate("顺时针"));
-    QFont labelFont;
-    labelFont.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(labelFont);
+    const QString turn = Translator::translate("顺时针");
+    const Label turnLabel = fitLabel(font(), turn, w);
+    painter.setFont(turnLabel.font);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label.text);
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
     : VirtualKey(parent)
 {
+    m_labelInset = 23.0;
     lower();
 }
 
@@ -173,11 +206,12 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, Translator::translate("逆时针"));
-    QFont labelFont;
-    labelFont.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(labelFont);
+    const QString turn = Translator::translate("逆时针");
+    const Label turnLabel = fitLabel(font(), turn, w);
+    painter.setFont(turnLabel.font);
+    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, m_text);
+    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, label.text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -28,6 +29,16 @@ public:
     QString text() const { return m_text; }
     bool isActive() const { return m_active; }
     int fontPointSize() const { return m_fontPointSize; }
+    // The label as drawn: at the font size, made smaller when the widest
+    // line would not fit inside the key, and lines still too wide at the
+    // smallest readable size cut short with an ellipsis (the tool tip keeps
+    // the whole text).
+    struct Label {
+        QFont font;
+        QString text;
+    };
+    static Label fitLabel(QFont font, const QString& text, qreal width);
+    Label drawnLabel() const;
     QColor currentColor() const { return m_currentColor; }
     QColor color() const { return m_color; }
     QColor hoverColor() const { return m_hoverColor; }
@@ -38,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    qreal labelWidth() const { return m_size.width() - m_labelInset; }
 
     Theme* m_theme;
     QSize m_size{0, 0};
@@ -50,6 +62,9 @@ protected:
     bool m_hoverable = true;
     bool m_autoFontSize = false;
     bool m_active = false;
+    // What of the key's width the label may not use: a small margin, and on a
+    // knob half also the room beside the disc's edge.
+    qreal m_labelInset = 6.0;
     ToolTip* m_toolTip;
 };
 

@@ -4,7 +4,8 @@
 // reached only from a key editor; "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer). "--recorder"
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
-// into FILE after "--grab-after MS" (3000 by default).
+// into FILE after "--grab-after MS" (3000 by default); "--quit" ends the
+// program once it is saved.
 // After a "--pick", "--display-tool" opens the option-byte page's display
 // resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
+    bool quitAfterGrab = false;
     QString form;
     QString formShot;
     bool stepSearch = false;
@@ -96,6 +98,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
             width = std::atoi(argv[++i]);
         simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
+        quitAfterGrab = quitAfterGrab || std::strcmp(argv[i], "--quit") == 0;
     }
 
     sim::reset();
@@ -221,8 +224,10 @@ int main(int argc, char** argv)
         });
     }
     if (!grabFile.isEmpty()) {
-        QTimer::singleShot(grabAfter, &app, [grabFile] {
+        QTimer::singleShot(grabAfter, &app, [grabFile, quitAfterGrab] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
+            if (quitAfterGrab)
+                QCoreApplication::exit(0);
         });
     }
     return app.exec();

@@ -109,6 +109,47 @@ private slots:
         QCOMPARE(key.sizeHint(), QSize(60, 60));
     }
 
+    void labelDrawnInsideKey_data()
+    {
+        QTest::addColumn<bool>("knob");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrunk");
+        // Key map labels: the modifier line of a four-line label is the widest.
+        QTest::newRow("modifier line") << false << true << QSize(112, 112)
+                                       << "Keyboard\r\nLeft Ctrl + Left Shift\r\nPp\r\n3#" << true;
+        // One line gets 0.15 x the width whatever its length (lighting labels).
+        QTest::newRow("long single line") << false << true << QSize(75, 75) << "Breathe once" << true;
+        // The key picker's fixed 10 points on a narrow key.
+        QTest::newRow("fixed size, narrow key") << false << false << QSize(44, 44) << "NumLock" << true;
+        QTest::newRow("fits as it is") << false << true << QSize(112, 112) << "Keyboard\r\nMm\r\n3#" << false;
+        // A knob half draws its label 20 px in from the disc's edge.
+        QTest::newRow("knob half") << true << true << QSize(112, 112)
+                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << true;
+    }
+
+    void labelDrawnInsideKey()
+    {
+        QFETCH(bool, knob);
+        QFETCH(bool, autoSize);
+        QFETCH(QSize, size);
+        QFETCH(QString, text);
+        QFETCH(bool, shrunk);
+        QScopedPointer<VirtualKey> key(knob ? new KnobLeftVkey : new VirtualKey);
+        key->setSize(size);
+        key->setAutoFontSize(autoSize);
+        key->setText(text);
+        const int stored = key->fontPointSize();
+        const VirtualKey::Label label = key->drawnLabel();
+        const qreal room = size.width() - (knob ? 20 : 0);
+        QVERIFY(QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text).width() < room);
+        QCOMPARE(label.font.pointSize() < stored, shrunk);
+        QCOMPARE(label.text.count(QStringLiteral("\r\n")), key->text().count(QStringLiteral("\r\n")));
+        // Drawing never changes the size the label was given.
+        QCOMPARE(key->fontPointSize(), stored);
+    }
+
     void hoverAndActiveColours()
     {
         VirtualKey key;
