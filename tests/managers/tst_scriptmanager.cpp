@@ -250,7 +250,6 @@ private slots:
             bytes += char(6);
             bytes += char(i + 1);
         }
-        dev->clearRecords();
         dev->addFault({-1, sim::Fault::Late, lost, 1});
         scripts()->writeToScripts({2, 5}, steps);
         dev->clearFaults();
