@@ -198,6 +198,17 @@ void VirtualKey::paintEvent(QPaintEvent*)
     painter.drawText(rect, Qt::AlignCenter, label.text);
 }
 
+void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect)
+{
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(m_size.width(), m_size.height()));
+    painter.setFont(turnLabel.font);
+    painter.drawText(rect(), side | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
+    painter.setPen(m_theme->fontColor());
+    painter.drawText(labelRect, side | Qt::AlignVCenter, label.text);
+}
+
 KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
@@ -214,14 +225,7 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
-    const QString turn = Translator::translate("顺时针");
-    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
-    painter.setFont(turnLabel.font);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, turnLabel.text);
-    const Label label = drawnLabel();
-    painter.setFont(label.font);
-    painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft, rect().adjusted(20, 0, 0, 0));
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
@@ -240,12 +244,5 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
-    const QString turn = Translator::translate("逆时针");
-    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
-    painter.setFont(turnLabel.font);
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, turnLabel.text);
-    const Label label = drawnLabel();
-    painter.setFont(label.font);
-    painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, label.text);
+    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight, rect().adjusted(0, 0, -20, 0));
 }

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QPainter;
 class Theme;
 class ToolTip;
 
@@ -52,6 +53,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     qreal labelWidth() const { return m_size.width() - m_labelInset; }
+    // A knob half's turn at the top on its outer side, in the pen's colour,
+    // and its label beside the disc's edge.
+    void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect);
 
     Theme* m_theme;
     QSize m_size{0, 0};
