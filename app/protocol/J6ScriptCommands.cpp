@@ -303,12 +303,12 @@ std::string save(J6DeviceContext &ctx)
     return replyText(reply);
 }
 
-std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps)
+std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps, int capacity)
 {
     std::vector<int> breaks;
     if (!steps.isArray())
         return breaks;
-    const int threshold = ctx.scriptCapacity() - PageReserve;
+    const int threshold = (capacity < 0 ? ctx.scriptCapacity() : capacity) - PageReserve;
     int sum = 0;
     for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
         // An opcode outside the table counts as one byte, like every

@@ -222,6 +222,59 @@ private slots:
         }
     }
 
+    // An answer lost at any exchange of a spread over two slots: written
+    // again, both slots hold their pages whole and the others are untouched.
+    void spreadAfterALostAnswer_data()
+    {
+        QTest::addColumn<int>("lost");
+        // 124 exchanges with 256-byte slots; the last row loses nothing.
+        for (int k = 0; k <= 124; ++k)
+            QTest::addRow("exchange %d", k) << k;
+    }
+
+    void spreadAfterALostAnswer()
+    {
+        QFETCH(int, lost);
+        sim::Profile profile;
+        profile.scriptCapacity = 256;
+        start(profile);
+        for (sim::ScriptSlot& slot : dev->working().scriptSlots)
+            slot.image = fixture::nearlyFullScript(256);
+        QVERIFY(scripts()->init());
+        const sim::State before = dev->working();
+        // 150 delays of two bytes: pages of 122 and 28 (256 less 12 bytes).
+        QList<Vexo::ScriptStep> steps;
+        QByteArray bytes;
+        for (int i = 0; i < 150; ++i) {
+            steps << Vexo::ScriptStep(i, 6, {i + 1});
+            bytes += char(6);
+            bytes += char(i + 1);
+        }
+        dev->addFault({-1, sim::Fault::Late, lost, 1});
+        scripts()->writeToScripts({2, 5}, steps);
+        dev->clearFaults();
+        QVERIFY(scripts()->writeToScripts({2, 5}, steps));
+
+        QCOMPARE(fixture::bytes(image(2)), fixture::slotImage(bytes.left(244) + QByteArray::fromHex("020500ffff"), 256));
+        QCOMPARE(fixture::bytes(image(5)), fixture::slotImage(bytes.mid(244) + QByteArray::fromHex("ffff"), 256));
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            if (slot.number != 2 && slot.number != 5)
+                QCOMPARE(fixture::bytes(image(slot.number)), fixture::bytes(slot.image));
+        }
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(dev->working().selectedSlot, 0);
+    }
+
+    // A failed step read leaves the session no slot size: pages keep the
+    // size last measured, as jumps do.
+    void pagesAfterAFailedRead()
+    {
+        dev->addFault({0xF0, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(!scripts()->loadSteps());
+        QCOMPARE(scripts()->capacity(), 1024);
+        QCOMPARE(scripts()->pageBreaks(delays(507)), QList<int>({0, 506}));
+    }
+
     // The slot size comes from the last step read that answered.
     void capacityFromLaterRead()
     {
