@@ -150,11 +150,15 @@ void DeviceWindow::onUnlockEntered(const Vexo::DeviceMeta& meta, const QString& 
     m_manager->select(meta);
     VexoDevice* device = m_manager->device();
     if (!device->connect()) {
+        m_manager->clear();
         IMessageBox::info(Translator::translate("连接失败，请检查设备"), this);
         return;
     }
     bool refused = false;
     if (!device->unlock(password, &refused)) {
+        // A device still locked is no device to work on: the preferences and
+        // the recorder must not offer it.
+        m_manager->clear();
         // Only a refusal means the password was wrong.
         IMessageBox::info(Translator::translate(refused ? "密码错误" : "连接失败，请检查设备"), this);
         return;
