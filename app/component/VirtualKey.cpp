@@ -122,26 +122,57 @@ QSize VirtualKey::sizeHint() const
     return m_size;
 }
 
-VirtualKey::Label VirtualKey::fitLabel(QFont font, const QString& text, qreal width)
+namespace {
+
+// Below this a label is no longer readable.
+constexpr int smallestPointSize = 6;
+
+// Makes the font smaller, a point at a time, until the text fits the room;
+// false when it does not fit even at the smallest size.
+bool shrinkToFit(QFont& font, const QString& text, const QSizeF& room)
 {
-    // Below this a label is no longer readable.
-    constexpr int smallest = 6;
+    for (;;) {
+        const QSizeF size = QFontMetricsF(font).size(Qt::TextExpandTabs, text);
+        if (size.width() <= room.width() && size.height() <= room.height())
+            return true;
+        if (font.pointSize() <= smallestPointSize)
+            return false;
+        font.setPointSize(font.pointSize() - 1);
+    }
+}
+
+} // namespace
+
+VirtualKey::Label VirtualKey::fitLabel(QFont font, const QString& text, const QSizeF& room)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
     // A font sized in pixels (by a style sheet) shrinks in points all the same.
     if (font.pointSize() <= 0)
         font.setPointSize(std::max(1, qRound(QFontInfo(font).pointSizeF())));
-    Label label{font, text};
-    auto tooWide = [&label, width] {
-        return QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text).width() > width;
-    };
-    while (label.font.pointSize() > smallest && tooWide())
-        label.font.setPointSize(label.font.pointSize() - 1);
-    if (tooWide()) {
-        const QFontMetricsF metrics(label.font);
-        QStringList lines = text.split(QStringLiteral("\r\n"));
-        for (QString& line : lines)
-            line = metrics.elidedText(line, Qt::ElideRight, width);
-        label.text = lines.join(QStringLiteral("\r\n"));
+    const QFontMetricsF metrics(font);
+    const QSizeF whole = metrics.size(Qt::TextExpandTabs, text);
+    if (whole.width() <= room.width() && whole.height() <= room.height())
+        return Label{font, text};
+
+    // Lines of joined key names that are too wide get a key name per line,
+    // which keeps them larger than shrinking the whole line would.
+    QStringList lines = text.split(lineBreak);
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > room.width())
+            line.replace(QStringLiteral(" + "), QStringLiteral(" +") + lineBreak);
     }
+    Label wrapped{font, lines.join(lineBreak)};
+    if (wrapped.text != text && shrinkToFit(wrapped.font, wrapped.text, room))
+        return wrapped;
+
+    Label label{font, text};
+    if (shrinkToFit(label.font, label.text, room))
+        return label;
+    const QFontMetricsF smallest(label.font);
+    lines = text.split(lineBreak);
+    for (QString& line : lines)
+        line = smallest.elidedText(line, Qt::ElideRight, room.width());
+    label.text = lines.join(lineBreak);
     return label;
 }
 
@@ -149,7 +180,8 @@ VirtualKey::Label VirtualKey::drawnLabel() const
 {
     QFont font;
     font.setPointSize(std::max(1, m_fontPointSize));
-    return fitLabel(font, m_text, labelWidth());
+    const qreal caption = m_captioned ? 2 * QFontMetricsF(this->font()).height() : 0.0;
+    return fitLabel(font, m_text, QSizeF(labelWidth(), m_size.height() - caption));
 }
 
 void VirtualKey::paintEvent(QPaintEvent*)
@@ -170,6 +202,7 @@ KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
     m_labelInset = 23.0;
+    m_captioned = true;
     lower();
 }
 
@@ -182,7 +215,7 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
     const QString turn = Translator::translate("顺时针");
-    const Label turnLabel = fitLabel(font(), turn, w);
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
     painter.setFont(turnLabel.font);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, turnLabel.text);
     const Label label = drawnLabel();
@@ -195,6 +228,7 @@ KnobRightVkey::KnobRightVkey(QWidget* parent)
     : VirtualKey(parent)
 {
     m_labelInset = 23.0;
+    m_captioned = true;
     lower();
 }
 
@@ -207,7 +241,7 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
     const QString turn = Translator::translate("逆时针");
-    const Label turnLabel = fitLabel(font(), turn, w);
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
     painter.setFont(turnLabel.font);
     painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, turnLabel.text);
     const Label label = drawnLabel();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPushButton>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class Theme;
@@ -29,15 +30,16 @@ public:
     QString text() const { return m_text; }
     bool isActive() const { return m_active; }
     int fontPointSize() const { return m_fontPointSize; }
-    // The label as drawn: at the font size, made smaller when the widest
-    // line would not fit inside the key, and lines still too wide at the
-    // smallest readable size cut short with an ellipsis (the tool tip keeps
-    // the whole text).
+    // The label as drawn when it does not fit the key at the font size: key
+    // names joined by " + " on a too wide line go one to a line, else the
+    // font is made smaller, and what does not fit even at the smallest
+    // readable size is cut short with an ellipsis (the tool tip keeps the
+    // whole text).
     struct Label {
         QFont font;
         QString text;
     };
-    static Label fitLabel(QFont font, const QString& text, qreal width);
+    static Label fitLabel(QFont font, const QString& text, const QSizeF& room);
     Label drawnLabel() const;
     QColor currentColor() const { return m_currentColor; }
     QColor color() const { return m_color; }
@@ -65,6 +67,9 @@ protected:
     // What of the key's width the label may not use: a small margin, and on a
     // knob half also the room beside the disc's edge.
     qreal m_labelInset = 6.0;
+    // A knob half writes its turn at the top: the centred label keeps clear
+    // of that line above and below.
+    bool m_captioned = false;
     ToolTip* m_toolTip;
 };
 
