@@ -55,7 +55,7 @@ CustomDialog::CustomDialog(QWidget* parent)
     m_containerLayout->addWidget(m_titleBar);
 
     m_composited = WindowSystem::hasCompositingManager();
-    applyFrame(m_composited);
+    applyFrame(m_composited, !m_composited);
 
     setWindowTitle(m_titleBar->title());
     resize(sizeHint());
@@ -83,8 +83,9 @@ void CustomDialog::setContentWidget(QWidget* widget)
     updateDragArea();
 }
 
-void CustomDialog::applyFrame(bool framed)
+void CustomDialog::applyFrame(bool framed, bool edged)
 {
+    m_edged = edged;
     m_shadow->setEnabled(framed);
     const int margin = framed ? ShadowMargin : 0;
     m_outerLayout->setContentsMargins(margin, margin, margin, margin);
@@ -94,10 +95,10 @@ void CustomDialog::applyFrame(bool framed)
 void CustomDialog::toggleFullScreen()
 {
     if (isFullScreen()) {
-        applyFrame(m_composited);
+        applyFrame(m_composited, !m_composited);
         showNormal();
     } else {
-        applyFrame(false);
+        applyFrame(false, false);
         showFullScreen();
     }
 }
@@ -115,9 +116,15 @@ bool CustomDialog::inDragArea(const QPoint& pos) const
 
 void CustomDialog::setContainerStyle(const QColor& color, int radius)
 {
-    m_container->setStyleSheet(QStringLiteral("#DialogContainer {background: %1; border-radius: %2;}")
+    // Without a shadow, a dialog over another of the same colour had no
+    // visible edge: a one-pixel line draws it.
+    const QString edge = m_edged
+        ? QStringLiteral(" border: 1px solid %1;").arg(color.lighter(200).name(QColor::HexArgb))
+        : QString();
+    m_container->setStyleSheet(QStringLiteral("#DialogContainer {background: %1; border-radius: %2;%3}")
                                    .arg(color.name(QColor::HexArgb))
-                                   .arg(radius));
+                                   .arg(radius)
+                                   .arg(edge));
 }
 
 bool CustomDialog::event(QEvent* event)

@@ -45,9 +45,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Shadow, outer margin and rounded corners; dropped in full screen and
-    // where translucent windows are not composited.
-    void applyFrame(bool framed);
+    // Shadow, outer margin and rounded corners (framed); dropped in full
+    // screen and where translucent windows are not composited, where a plain
+    // line edges the window instead (edged), but not in full screen.
+    void applyFrame(bool framed, bool edged);
 
     QWidget* m_outer = nullptr;
     QWidget* m_container = nullptr;
@@ -61,4 +62,5 @@ private:
     QVBoxLayout* m_outerLayout = nullptr;
     QVBoxLayout* m_containerLayout = nullptr;
     bool m_composited = true;
+    bool m_edged = false;
 };

@@ -82,6 +82,6 @@ void SelectLocalScript::refresh()
     for (const LocalScript& script : m_found) {
         auto* item = new QListWidgetItem(script.name(), m_list);
         item->setData(NumberRole, script.number());
-        item->setSizeHint(QSize(m_list->width(), 36));
+        item->setSizeHint(Utils::listRowSize(36));
     }
 }

@@ -7,6 +7,7 @@
 
 namespace {
 bool g_toolTipsEnabled = true;
+constexpr int MaxWidth = 500;
 }
 
 ToolTip::ToolTip(const QString& text, QWidget* parent)
@@ -18,7 +19,7 @@ ToolTip::ToolTip(const QString& text, QWidget* parent)
 
     m_label = new QLabel(text, this);
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(500);
+    m_label->setMaximumWidth(MaxWidth);
     m_label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
 
     auto* layout = new QHBoxLayout(this);
@@ -26,8 +27,7 @@ ToolTip::ToolTip(const QString& text, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
 
-    m_label->adjustSize();
-    adjustSize();
+    fitText();
     hide();
 }
 
@@ -54,8 +54,7 @@ QWidget* ToolTip::target() const
 void ToolTip::setText(const QString& text)
 {
     m_label->setText(text);
-    m_label->adjustSize();
-    adjustSize();
+    fitText();
     update();
 }
 
@@ -72,6 +71,24 @@ void ToolTip::setGlobalEnabled(bool enabled)
 bool ToolTip::isGlobalEnabled()
 {
     return g_toolTipsEnabled;
+}
+
+void ToolTip::fitText()
+{
+    // QLabel's own guess for a wrapped text breaks short ones at a quarter of
+    // the widest line (an eight-character note took two lines): take the
+    // width of the text on one line and wrap only beyond the maximum.
+    m_label->ensurePolished();
+    m_label->setWordWrap(false);
+    m_label->setMinimumWidth(0);
+    const bool wraps = m_label->sizeHint().width() > MaxWidth;
+    m_label->setWordWrap(wraps);
+    if (wraps)
+        m_label->setMinimumWidth(MaxWidth);
+    m_label->adjustSize();
+    // The tip is the label alone; before its layout first runs, the
+    // window's own adjustSize would take two thirds of the screen.
+    resize(m_label->size());
 }
 
 void ToolTip::place()

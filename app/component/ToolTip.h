@@ -33,6 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitText();
     void place();
 
     // The target may go first; a guarded pointer keeps placement safe.

@@ -5,6 +5,7 @@
 #include "helper/Translator.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,6 +122,68 @@ QSize VirtualKey::sizeHint() const
     return m_size;
 }
 
+namespace {
+
+// Below this a label is no longer readable.
+constexpr int smallestPointSize = 6;
+
+// Makes the font smaller, a point at a time, until the text fits the room;
+// false when it does not fit even at the smallest size.
+bool shrinkToFit(QFont& font, const QString& text, const QSizeF& room)
+{
+    for (;;) {
+        const QSizeF size = QFontMetricsF(font).size(Qt::TextExpandTabs, text);
+        if (size.width() <= room.width() && size.height() <= room.height())
+            return true;
+        if (font.pointSize() <= smallestPointSize)
+            return false;
+        font.setPointSize(font.pointSize() - 1);
+    }
+}
+
+} // namespace
+
+VirtualKey::Label VirtualKey::fitLabel(QFont font, const QString& text, const QSizeF& room)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    // A font sized in pixels (by a style sheet) shrinks in points all the same.
+    if (font.pointSize() <= 0)
+        font.setPointSize(std::max(1, qRound(QFontInfo(font).pointSizeF())));
+    const QFontMetricsF metrics(font);
+    const QSizeF whole = metrics.size(Qt::TextExpandTabs, text);
+    if (whole.width() <= room.width() && whole.height() <= room.height())
+        return Label{font, text};
+
+    // Lines of joined key names that are too wide get a key name per line,
+    // which keeps them larger than shrinking the whole line would.
+    QStringList lines = text.split(lineBreak);
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > room.width())
+            line.replace(QStringLiteral(" + "), QStringLiteral(" +") + lineBreak);
+    }
+    Label wrapped{font, lines.join(lineBreak)};
+    if (wrapped.text != text && shrinkToFit(wrapped.font, wrapped.text, room))
+        return wrapped;
+
+    Label label{font, text};
+    if (shrinkToFit(label.font, label.text, room))
+        return label;
+    const QFontMetricsF smallest(label.font);
+    lines = text.split(lineBreak);
+    for (QString& line : lines)
+        line = smallest.elidedText(line, Qt::ElideRight, room.width());
+    label.text = lines.join(lineBreak);
+    return label;
+}
+
+VirtualKey::Label VirtualKey::drawnLabel() const
+{
+    QFont font;
+    font.setPointSize(std::max(1, m_fontPointSize));
+    const qreal caption = m_captioned ? 2 * QFontMetricsF(this->font()).height() : 0.0;
+    return fitLabel(font, m_text, QSizeF(labelWidth(), m_size.height() - caption));
+}
+
 void VirtualKey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -129,16 +192,17 @@ void VirtualKey::paintEvent(QPaintEvent*)
     painter.setBrush(m_currentColor);
     const QRectF rect(0, 0, m_size.width(), m_size.height());
     painter.drawRoundedRect(rect, m_radius, m_radius);
-    QFont font;
-    font.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(font);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect, Qt::AlignCenter, m_text);
+    painter.drawText(rect, Qt::AlignCenter, label.text);
 }
 
 KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
+    m_labelInset = 23.0;
+    m_captioned = true;
     lower();
 }
 
@@ -150,18 +214,21 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, Translator::translate("顺时针"));
-    QFont labelFont;
-    labelFont.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(labelFont);
+    const QString turn = Translator::translate("顺时针");
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
+    painter.setFont(turnLabel.font);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label.text);
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
     : VirtualKey(parent)
 {
+    m_labelInset = 23.0;
+    m_captioned = true;
     lower();
 }
 
@@ -173,11 +240,12 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, Translator::translate("逆时针"));
-    QFont labelFont;
-    labelFont.setPointSize(std::max(1, m_fontPointSize));
-    painter.setFont(labelFont);
+    const QString turn = Translator::translate("逆时针");
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(w, m_size.height()));
+    painter.setFont(turnLabel.font);
+    painter.drawText(rect(), Qt::AlignRight | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(m_theme->fontColor());
-    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, m_text);
+    painter.drawText(rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter, label.text);
 }

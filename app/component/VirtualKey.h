@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPushButton>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class Theme;
@@ -28,6 +30,17 @@ public:
     QString text() const { return m_text; }
     bool isActive() const { return m_active; }
     int fontPointSize() const { return m_fontPointSize; }
+    // The label as drawn when it does not fit the key at the font size: key
+    // names joined by " + " on a too wide line go one to a line, else the
+    // font is made smaller, and what does not fit even at the smallest
+    // readable size is cut short with an ellipsis (the tool tip keeps the
+    // whole text).
+    struct Label {
+        QFont font;
+        QString text;
+    };
+    static Label fitLabel(QFont font, const QString& text, const QSizeF& room);
+    Label drawnLabel() const;
     QColor currentColor() const { return m_currentColor; }
     QColor color() const { return m_color; }
     QColor hoverColor() const { return m_hoverColor; }
@@ -38,6 +51,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    qreal labelWidth() const { return m_size.width() - m_labelInset; }
 
     Theme* m_theme;
     QSize m_size{0, 0};
@@ -50,6 +64,12 @@ protected:
     bool m_hoverable = true;
     bool m_autoFontSize = false;
     bool m_active = false;
+    // What of the key's width the label may not use: a small margin, and on a
+    // knob half also the room beside the disc's edge.
+    qreal m_labelInset = 6.0;
+    // A knob half writes its turn at the top: the centred label keeps clear
+    // of that line above and below.
+    bool m_captioned = false;
     ToolTip* m_toolTip;
 };
 

@@ -38,7 +38,8 @@ std::string script(J6DeviceContext &ctx, const Json::Value &request);
 std::string scriptSw(J6DeviceContext &ctx, const Json::Value &request);
 // Makes the device store its settings (0x04).
 std::string save(J6DeviceContext &ctx);
-// Indexes of the steps at which pages of the session's capacity end.
-std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps);
+// Indexes of the steps at which pages of the session's capacity end, or of
+// capacity bytes when one is given.
+std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps, int capacity = -1);
 
 } // namespace J6Protocols

@@ -107,6 +107,9 @@ std::string scriptRead(J6DeviceContext &ctx)
 {
     Json::Value reply = startReply();
     Image image{};
+    // A read that fails leaves unknown how far the slot's old script
+    // reaches: the next write then clears the slot as far as it was measured.
+    const int measured = std::max(ctx.capacity, ctx.imageEnd);
     ctx.byteCount = 0;
     while (ctx.byteCount < ImageBytes) {
         beginReport(ctx, J6Report::ScriptImage, 2);
@@ -117,7 +120,7 @@ std::string scriptRead(J6DeviceContext &ctx)
             // as if they were.
             if (ctx.byteCount > 0) {
                 ctx.capacity = 0;
-                ctx.imageEnd = ctx.byteCount;
+                ctx.imageEnd = std::max(ctx.byteCount, measured);
                 return failure(J6Message::ResponseTimeout);
             }
             break;
@@ -140,6 +143,7 @@ std::string scriptRead(J6DeviceContext &ctx)
     }
     if (ctx.byteCount == 0) {
         ctx.capacity = 0;
+        ctx.imageEnd = measured;
         return failure(J6Message::FunctionNotSupported);
     }
     if (ctx.byteCount > 1)
@@ -299,12 +303,12 @@ std::string save(J6DeviceContext &ctx)
     return replyText(reply);
 }
 
-std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps)
+std::vector<int> scriptPageBreaks(const J6DeviceContext &ctx, const Json::Value &steps, int capacity)
 {
     std::vector<int> breaks;
     if (!steps.isArray())
         return breaks;
-    const int threshold = ctx.scriptCapacity() - PageReserve;
+    const int threshold = (capacity < 0 ? ctx.scriptCapacity() : capacity) - PageReserve;
     int sum = 0;
     for (Json::ArrayIndex i = 0; i < steps.size(); ++i) {
         // An opcode outside the table counts as one byte, like every

@@ -8,6 +8,7 @@
 #include "helper/Translator.h"
 #include "helper/manager/DeviceManager.h"
 #include "helper/manager/VexoDevice.h"
+#include "helper/utils/Utils.h"
 #include "view/AppOptionsDialog.h"
 #include "view/MainWindow.h"
 #include "view/RecordView.h"
@@ -112,7 +113,7 @@ void DeviceWindow::searchDevice()
 void DeviceWindow::addDevice(const Vexo::DeviceMeta& meta)
 {
     auto* item = new QListWidgetItem(m_list);
-    item->setSizeHint(QSize(m_list->width(), 36));
+    item->setSizeHint(Utils::listRowSize(36));
     auto* row = new DeviceItem(meta, m_list);
     m_list->setItemWidget(item, row);
     if (meta.supports().contains(kUnlockCode)) {
@@ -149,11 +150,15 @@ void DeviceWindow::onUnlockEntered(const Vexo::DeviceMeta& meta, const QString& 
     m_manager->select(meta);
     VexoDevice* device = m_manager->device();
     if (!device->connect()) {
+        m_manager->clear();
         IMessageBox::info(Translator::translate("连接失败，请检查设备"), this);
         return;
     }
     bool refused = false;
     if (!device->unlock(password, &refused)) {
+        // A device still locked is no device to work on: the preferences and
+        // the recorder must not offer it.
+        m_manager->clear();
         // Only a refusal means the password was wrong.
         IMessageBox::info(Translator::translate(refused ? "密码错误" : "连接失败，请检查设备"), this);
         return;

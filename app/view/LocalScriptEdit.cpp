@@ -100,7 +100,7 @@ void LocalScriptEdit::render()
 void LocalScriptEdit::addStepItem(const Vexo::ScriptStep& step)
 {
     auto* item = new QListWidgetItem(m_steps);
-    item->setSizeHint(QSize(m_steps->width(), RowHeight));
+    item->setSizeHint(Utils::listRowSize(RowHeight));
     auto* row = new ScriptStep(step, m_steps);
     m_steps->setItemWidget(item, row);
 

@@ -142,7 +142,7 @@ void LocalScriptManage::search()
 void LocalScriptManage::addScriptItem(const LocalScript& script)
 {
     auto* item = new QListWidgetItem(m_list);
-    item->setSizeHint(QSize(m_list->width(), RowHeight));
+    item->setSizeHint(Utils::listRowSize(RowHeight));
     auto* row = new LocalScriptWidget(m_list);
     row->setTitle(script.name());
     row->setNote(script.note());

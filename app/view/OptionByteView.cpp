@@ -52,7 +52,14 @@ OptionByteWidget::OptionByteWidget(const QString& name, int value, QWidget* pare
         m_spinBox->setValue(value);
         // One write per step or finished edit, not one per typed digit.
         m_spinBox->setKeyboardTracking(false);
-        m_form->addRow(m_title, m_spinBox);
+        // At the row's right end like the flags, not stretched across the page
+        // (where it started wherever the title happened to end).
+        m_spinBox->setMinimumWidth(120);
+        auto* box = new QHBoxLayout;
+        box->setAlignment(Qt::AlignVCenter);
+        box->addStretch();
+        box->addWidget(m_spinBox);
+        m_form->addRow(m_title, box);
         connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &OptionByteWidget::valuesChanged);
     } else if (kind == kFlagsKind) {
         const QString text = DocHelper::flagNames(param.items(), value);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,7 +119,12 @@ RecordView::RecordView(QWidget* parent)
     m_list->setProperty("select", QStringLiteral("enable"));
     m_list->resize(m_list->sizeHint());
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_status->setFont(QFont(QStringLiteral("Impact"), 14, 4));
+    QFont statusFont(QStringLiteral("Impact"), 14, 4);
+    // Where "Impact" is missing the font matcher may pick a symbol font,
+    // which turns the figures into pictures: keep the program's family then.
+    if (!QFontDatabase().hasFamily(statusFont.family()))
+        statusFont.setFamily(QApplication::font().family());
+    m_status->setFont(statusFont);
     setTitle(Translator::translate(QStringLiteral("录制")));
     titleBar()->setBottomMargin(0);
 

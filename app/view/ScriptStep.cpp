@@ -26,14 +26,25 @@ bool s_pressed = false;
 ScriptStep::ScriptStep(const Vexo::ScriptStep& step, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))
-    , m_menu(new QMenu(this))
 {
     setAttribute(Qt::WA_StyledBackground);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setCursor(Qt::PointingHandCursor);
     m_layout->setContentsMargins(16, 0, 0, 0);
     m_layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QWidget::customContextMenuRequested, this, [this] { contextMenu()->popup(QCursor::pos()); });
 
+    installEventFilter(this);
+    rerender(step);
+}
+
+ScriptStep::~ScriptStep() = default;
+
+QMenu* ScriptStep::contextMenu()
+{
+    if (m_menu)
+        return m_menu;
+    m_menu = new QMenu(this);
     const QList<QPair<const char*, Trigger>> actions = {
         {"拷贝", Trigger::Copy},
         {"粘贴", Trigger::Paste},
@@ -48,23 +59,27 @@ ScriptStep::ScriptStep(const Vexo::ScriptStep& step, QWidget* parent)
         const Trigger type = entry.second;
         QAction* action = m_menu->addAction(Translator::translate(QString::fromUtf8(entry.first)));
         action->setData(int(type));
+        action->setEnabled(!(m_disabled & (1u << int(type))));
         connect(action, &QAction::triggered, this, [this, type] { emit triggered(type); });
     }
-    connect(this, &QWidget::customContextMenuRequested, this, [this] { m_menu->popup(QCursor::pos()); });
-
-    installEventFilter(this);
-    rerender(step);
+    return m_menu;
 }
 
-ScriptStep::~ScriptStep() = default;
-
-QAction* ScriptStep::action(Trigger type) const
+QAction* ScriptStep::action(Trigger type)
 {
-    for (QAction* action : m_menu->actions()) {
+    for (QAction* action : contextMenu()->actions()) {
         if (action->data().toInt() == int(type))
             return action;
     }
     return nullptr;
+}
+
+void ScriptStep::setActionEnabled(Trigger type, bool enabled)
+{
+    const unsigned bit = 1u << int(type);
+    m_disabled = enabled ? m_disabled & ~bit : m_disabled | bit;
+    if (m_menu)
+        action(type)->setEnabled(enabled);
 }
 
 void ScriptStep::rerender(const Vexo::ScriptStep& step)

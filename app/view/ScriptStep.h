@@ -30,8 +30,11 @@ public:
     ~ScriptStep() override;
 
     void rerender(const Vexo::ScriptStep& step);
-    QMenu* contextMenu() const { return m_menu; }
-    QAction* action(Trigger type) const;
+    // The menu is built on first use: a page holds a hundred rows and the
+    // user opens the menu of few of them.
+    QMenu* contextMenu();
+    QAction* action(Trigger type);
+    void setActionEnabled(Trigger type, bool enabled);
 
 signals:
     void clicked();
@@ -43,6 +46,8 @@ protected:
 private:
     QHBoxLayout* m_layout = nullptr;
     QMenu* m_menu = nullptr;
+    // Bit per trigger value; applied when the menu is built.
+    unsigned m_disabled = 0;
 };
 
 // One bracketed parameter label, with a colour well before a colour.

@@ -133,7 +133,11 @@ void ScriptView::loadScripts()
 
 void ScriptView::renderFirstPage()
 {
-    m_paginator->setPage(m_manager->steps().size(), 1);
+    {
+        // The paginator's signal would render the page a second time.
+        const QSignalBlocker blocker(m_paginator);
+        m_paginator->setPage(m_manager->steps().size(), 1);
+    }
     renderPage(1, m_paginator->pageSize());
 }
 
@@ -147,19 +151,26 @@ void ScriptView::renderPage(int index, int size)
 {
     Utils::clearListWidget(m_list);
     const QList<Vexo::ScriptStep>& steps = m_manager->steps();
+    const int first = qMax(0, size * (index - 1));
     const int end = qMin(index * size, steps.size());
     const bool ranged = steps.size() >= 2;
-    for (int p = qMax(0, size * (index - 1)); p < end; ++p) {
-        auto* row = new ScriptStep(steps.at(p), m_list);
+    // All items before any row: each item added while rows are set makes
+    // the list lay out every row again.
+    QList<QListWidgetItem*> items;
+    for (int p = first; p < end; ++p) {
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), RowHeight));
-        m_list->setItemWidget(item, row);
+        item->setSizeHint(Utils::listRowSize(RowHeight));
+        items << item;
+    }
+    for (int p = first; p < end; ++p) {
+        auto* row = new ScriptStep(steps.at(p), m_list);
+        m_list->setItemWidget(items.at(p - first), row);
         const int number = steps.at(p).number();
         connect(row, &ScriptStep::clicked, this, [this, number] { openStep(number); });
         connect(row, &ScriptStep::triggered, this, [this, number](ScriptStep::Trigger type) {
             onStepTriggered(number, type);
         });
-        row->action(ScriptStep::Trigger::DeleteRange)->setEnabled(ranged);
+        row->setActionEnabled(ScriptStep::Trigger::DeleteRange, ranged);
     }
     updateRangeActions();
     updateMemoryLabel();

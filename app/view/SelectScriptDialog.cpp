@@ -96,7 +96,7 @@ void SelectScriptDialog::addItem(int number, const QString& name)
     const QString label = QStringLiteral("%1 %2").arg(Utils::numberLabel(number, m_list->count(), QLatin1Char('0')), name);
     auto* row = new ScriptItemWidget(label, m_list);
     auto* item = new QListWidgetItem(m_list);
-    item->setSizeHint(QSize(m_list->width(), 48));
+    item->setSizeHint(Utils::listRowSize(48));
     m_list->setItemWidget(item, row);
     connect(row, &ScriptItemWidget::stateChanged, this, &SelectScriptDialog::updateSelection);
 }

@@ -1,6 +1,7 @@
 #include "view/TextareaDialog.h"
 
 #include "component/Button.h"
+#include "component/ConfirmButtons.h"
 #include "component/DialogTitlebar.h"
 #include "helper/Translator.h"
 #include "helper/vexo/StaticTables.h"
@@ -48,20 +49,16 @@ TextareaDialog::TextareaDialog(QWidget* parent)
     delayRow->addWidget(new QLabel(Translator::translate(QStringLiteral("延时")), this));
     delayRow->addWidget(m_delay);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = new Button(Translator::translate(QStringLiteral("取消")), 0, this);
-    auto* ok = new Button(Translator::translate(QStringLiteral("确定")), 2, this);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &TextareaDialog::check);
+    const ConfirmButtons buttons(this);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TextareaDialog::check);
 
     auto* layout = new QVBoxLayout;
     layout->addLayout(delayRow);
     layout->addWidget(m_text);
     layout->addWidget(m_tip);
     layout->addSpacing(16);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     setContentLayout(layout);
 }
 

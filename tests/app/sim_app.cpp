@@ -1,10 +1,12 @@
 // Starts the whole interface against simulated devices: a device holding
 // every kind of data and, with "--locked", also a locked one (password
-// "secret1"). "--key-picker" also opens the key picker, which otherwise is
-// reached only from a key editor; "--pick" chooses the first device as a
+// "secret1"); "--no-device" leaves the full one out. "--key-picker" also
+// opens the key picker, which otherwise is reached only from a key editor
+// ("--picker-extra" shows its second page); "--pick" chooses the first device as a
 // click on its arrow would (for screenshots without a pointer). "--recorder"
 // opens the recorder from the chooser's menu; "--grab FILE" saves the screen
-// into FILE after "--grab-after MS" (3000 by default).
+// into FILE after "--grab-after MS" (3000 by default); "--quit" ends the
+// program once it is saved.
 // After a "--pick", "--display-tool" opens the option-byte page's display
 // resolution tool.
 // "--form CODE[:MODE]" opens the parameter form of a command (first mode
@@ -15,8 +17,11 @@
 // "--page LABEL" shows the main window's page of that menu text (as the
 // source text, "脚本"); "--step-editor" also opens the script page's step
 // editor on its first step.
+// "--key N" then clicks key N of the page's key drawing (key map, simple
+// keys or lighting), which opens that page's editor.
 // "--simple-keys" gives the full device no key map, so it shows its simple
-// keys; "--row N" opens menu row N and "--width W" widens the main window.
+// keys; "--row N" opens menu row N and "--width W" widens the main window
+// (from the screen's left edge; "--height H" also makes it taller).
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
 #include <QApplication>
@@ -38,6 +43,8 @@
 #include "component/FormModule/OptionGroupDialog.h"
 #include "helper/doc/DocHelper.h"
 #include "component/Icon.h"
+#include "component/VirtualKey.h"
+#include "component/VirtualKeyboard.h"
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
 #include "view/BackupView.h"
@@ -52,7 +59,9 @@
 int main(int argc, char** argv)
 {
     bool locked = false;
+    bool noDevice = false;
     bool picker = false;
+    bool pickerExtra = false;
     bool pick = false;
     bool prefs = false;
     bool recorder = false;
@@ -61,14 +70,17 @@ int main(int argc, char** argv)
     QString restoreFile;
     QString grabFile;
     int grabAfter = 3000;
+    bool quitAfterGrab = false;
     QString form;
     QString formShot;
     bool stepSearch = false;
     QString page;
     bool stepEditor = false;
+    int keyId = -1;
     bool simpleKeys = false;
     int row = -1;
     int width = 0;
+    int height = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -78,7 +90,9 @@ int main(int argc, char** argv)
             page = QString::fromUtf8(argv[++i]);
         stepEditor = stepEditor || std::strcmp(argv[i], "--step-editor") == 0;
         locked = locked || std::strcmp(argv[i], "--locked") == 0;
+        noDevice = noDevice || std::strcmp(argv[i], "--no-device") == 0;
         picker = picker || std::strcmp(argv[i], "--key-picker") == 0;
+        pickerExtra = pickerExtra || std::strcmp(argv[i], "--picker-extra") == 0;
         pick = pick || std::strcmp(argv[i], "--pick") == 0;
         stepSearch = stepSearch || std::strcmp(argv[i], "--step-search") == 0;
         prefs = prefs || std::strcmp(argv[i], "--prefs") == 0;
@@ -95,7 +109,12 @@ int main(int argc, char** argv)
             row = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
             width = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--height") == 0 && i + 1 < argc)
+            height = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc)
+            keyId = std::atoi(argv[++i]);
         simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
+        quitAfterGrab = quitAfterGrab || std::strcmp(argv[i], "--quit") == 0;
     }
 
     sim::reset();
@@ -108,7 +127,8 @@ int main(int argc, char** argv)
         full.supportList.erase(std::remove(full.supportList.begin(), full.supportList.end(), uint8_t(0x16)),
                                full.supportList.end());
     }
-    sim::addFullDevice(full);
+    if (!noDevice)
+        sim::addFullDevice(full);
     if (locked) {
         sim::Profile p;
         p.productId = 3;
@@ -127,9 +147,11 @@ int main(int argc, char** argv)
         keyPicker = std::make_unique<GeneralKeyDialog>(4);
         // After a "--pick", so it stands above the main window.
         GeneralKeyDialog* dialog = keyPicker.get();
-        QTimer::singleShot(1000, dialog, [dialog] {
+        QTimer::singleShot(1000, dialog, [dialog, pickerExtra] {
             dialog->show();
             dialog->raise();
+            if (pickerExtra)
+                dialog->findChild<QListWidget*>(QStringLiteral("menu"))->setCurrentRow(1);
         });
     }
     std::unique_ptr<CustomDialog> formDialog;
@@ -169,10 +191,18 @@ int main(int argc, char** argv)
     }
     if (!page.isEmpty()) {
         MainWindow* main = windows->main.get();
-        QTimer::singleShot(2500, main, [main, page, stepEditor] {
+        QTimer::singleShot(2500, main, [main, page, stepEditor, keyId] {
             const QList<QListWidgetItem*> found = main->menu()->findItems(Translator::translate(page), Qt::MatchExactly);
             if (!found.isEmpty())
                 main->menu()->setCurrentItem(found.first());
+            if (keyId >= 0) {
+                QTimer::singleShot(500, main, [main, keyId] {
+                    for (VirtualKeyboard* keyboard : main->findChildren<VirtualKeyboard*>()) {
+                        if (keyboard->isVisible() && keyboard->key(keyId))
+                            keyboard->key(keyId)->click();
+                    }
+                });
+            }
             auto* scripts = main->findChild<ScriptView*>();
             ScriptStep* first = scripts ? scripts->row(0) : nullptr;
             if (!stepEditor || !first)
@@ -196,9 +226,12 @@ int main(int argc, char** argv)
     MainWindow* mainWindow = windows->main.get();
     if (row >= 0 || width > 0) {
         // After a "--pick", once the pages stand.
-        QTimer::singleShot(1500, mainWindow, [mainWindow, row, width] {
-            if (width > 0)
-                mainWindow->resize(width, mainWindow->height());
+        QTimer::singleShot(1500, mainWindow, [mainWindow, row, width, height] {
+            if (width > 0) {
+                // From the screen's left edge, so a wide window stays on it.
+                mainWindow->move(0, height > 0 ? 0 : mainWindow->y());
+                mainWindow->resize(width, height > 0 ? height : mainWindow->height());
+            }
             if (row >= 0)
                 mainWindow->menu()->setCurrentRow(row);
         });
@@ -221,8 +254,10 @@ int main(int argc, char** argv)
         });
     }
     if (!grabFile.isEmpty()) {
-        QTimer::singleShot(grabAfter, &app, [grabFile] {
+        QTimer::singleShot(grabAfter, &app, [grabFile, quitAfterGrab] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(grabFile);
+            if (quitAfterGrab)
+                QCoreApplication::exit(0);
         });
     }
     return app.exec();

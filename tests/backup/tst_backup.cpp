@@ -98,6 +98,17 @@ sim::Bytes stepsOf(const sim::Bytes& image)
     return steps;
 }
 
+// A restore writes each script back with the end mark after its steps.
+sim::State withEndMarks(sim::State s)
+{
+    for (sim::ScriptSlot& slot : s.scriptSlots) {
+        const std::size_t end = stepsOf(slot.image).size();
+        slot.image[end] = 0xFF;
+        slot.image[end + 1] = 0xFF;
+    }
+    return s;
+}
+
 // What a user's round trip must bring back: everything the device stores.
 void compareStates(const sim::State& actual, const sim::State& expected)
 {
@@ -147,8 +158,7 @@ void compareStates(const sim::State& actual, const sim::State& expected)
     QCOMPARE(actual.scriptSlots.size(), expected.scriptSlots.size());
     for (std::size_t i = 0; i < expected.scriptSlots.size(); ++i) {
         QVERIFY(actual.scriptSlots[i].name == expected.scriptSlots[i].name);
-        const QByteArray steps = fixture::bytes(stepsOf(expected.scriptSlots[i].image));
-        QCOMPARE(fixture::bytes(stepsOf(actual.scriptSlots[i].image)).left(steps.size()), steps);
+        QCOMPARE(fixture::bytes(actual.scriptSlots[i].image), fixture::bytes(expected.scriptSlots[i].image));
     }
     QCOMPARE(actual.selectedSlot, expected.selectedSlot);
 }
@@ -539,7 +549,8 @@ private slots:
         QSignalSpy saved(device(), &VexoDevice::saveChanged);
         QVERIFY(load(text));
         QVERIFY(backUp()->restore(&tree));
-        compareStates(dev->working(), original);
+        // The scrambled scripts were longer: nothing of them may be left.
+        compareStates(dev->working(), withEndMarks(original));
         // Restored, not saved: the save button must be offered.
         QVERIFY(!saved.isEmpty());
         QCOMPARE(saved.last().at(0).toBool(), false);
@@ -681,7 +692,7 @@ private slots:
         QVERIFY(!backUp()->restore(&tree));
         QVERIFY(capture.contains("does not fit"));
         QVERIFY(dev->working().scriptSlots[1].image == before);
-        QCOMPARE(fixture::bytes(dev->working().scriptSlots[2].image).left(2), QByteArray::fromHex("0601"));
+        QCOMPARE(fixture::bytes(dev->working().scriptSlots[2].image), fixture::slotImage(QByteArray::fromHex("0601ffff")));
     }
 
     void scriptsOnlyRestoreMarksUnsaved()

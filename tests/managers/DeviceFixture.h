@@ -78,4 +78,25 @@ inline QByteArray bytes(const sim::Bytes& b)
     return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
 }
 
+// A slot's whole stored image: the bytes the device runs, then nothing but
+// zeros to the slot's end, so no byte of an older script is left behind.
+inline QByteArray slotImage(const QByteArray& running, int capacity = 1024)
+{
+    return running + QByteArray(capacity - running.size(), '\0');
+}
+
+// An old script that nearly fills a slot: pauses of 0x77 up to two bytes
+// short of the end, then the end mark. Longer than what tests write over it.
+inline sim::Bytes nearlyFullScript(int capacity = 1024)
+{
+    sim::Bytes image(std::size_t(capacity), 0x77);
+    for (int i = 0; i + 4 <= capacity; i += 2)
+        image[std::size_t(i)] = 0x06;
+    image[std::size_t(capacity - 4)] = 0xFF;
+    image[std::size_t(capacity - 3)] = 0xFF;
+    image[std::size_t(capacity - 2)] = 0;
+    image[std::size_t(capacity - 1)] = 0;
+    return image;
+}
+
 } // namespace fixture

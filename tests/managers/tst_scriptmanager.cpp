@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(int(image(0)[1]), 0x04);
 
         QVERIFY(scripts()->toggle(1));
-        QCOMPARE(fixture::bytes(image(0)).left(6), QByteArray::fromHex("11050609ffff"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("11050609ffff")));
         QCOMPARE(selections(*dev), QList<int>({1}));
         QCOMPARE(scripts()->currentId(), 1);
         QCOMPARE(scripts()->steps().at(0).values().at(0), 5);
@@ -190,6 +190,91 @@ private slots:
         QVERIFY(image(1) == before);
     }
 
+    // An answer lost at any exchange of a switch (the device did the work,
+    // the program timed out): the edits made next reach the slot the manager
+    // shows, and no other slot is written over. The last row loses nothing.
+    void lostAnswerDuringSwitch_data()
+    {
+        QTest::addColumn<int>("lost");
+        // One chunk written, the select, 19 reads of the new slot.
+        for (int k = 0; k <= 21; ++k)
+            QTest::addRow("exchange %d", k) << k;
+    }
+
+    void lostAnswerDuringSwitch()
+    {
+        QFETCH(int, lost);
+        // Slot 1 holds a long script, so a read cut short leaves some unread.
+        dev->working().scriptSlots[1].image = fixture::nearlyFullScript();
+        const sim::State before = dev->working();
+        dev->addFault({-1, sim::Fault::Late, lost, 1});
+        scripts()->toggle(1);
+        dev->clearFaults();
+        const int shown = scripts()->currentId();
+        scripts()->setSteps({Vexo::ScriptStep(0, 17, {0x33}), Vexo::ScriptStep(1, 0, {})});
+        QVERIFY(scripts()->toggle(2));
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            const QByteArray stored = fixture::bytes(image(slot.number));
+            if (slot.number == shown)
+                QCOMPARE(stored, fixture::slotImage(QByteArray::fromHex("1133ffff")));
+            else
+                QCOMPARE(stored.left(6), fixture::bytes(slot.image).left(6));
+        }
+    }
+
+    // An answer lost at any exchange of a spread over two slots: written
+    // again, both slots hold their pages whole and the others are untouched.
+    void spreadAfterALostAnswer_data()
+    {
+        QTest::addColumn<int>("lost");
+        // 124 exchanges with 256-byte slots; the last row loses nothing.
+        for (int k = 0; k <= 124; ++k)
+            QTest::addRow("exchange %d", k) << k;
+    }
+
+    void spreadAfterALostAnswer()
+    {
+        QFETCH(int, lost);
+        sim::Profile profile;
+        profile.scriptCapacity = 256;
+        start(profile);
+        for (sim::ScriptSlot& slot : dev->working().scriptSlots)
+            slot.image = fixture::nearlyFullScript(256);
+        QVERIFY(scripts()->init());
+        const sim::State before = dev->working();
+        // 150 delays of two bytes: pages of 122 and 28 (256 less 12 bytes).
+        QList<Vexo::ScriptStep> steps;
+        QByteArray bytes;
+        for (int i = 0; i < 150; ++i) {
+            steps << Vexo::ScriptStep(i, 6, {i + 1});
+            bytes += char(6);
+            bytes += char(i + 1);
+        }
+        dev->addFault({-1, sim::Fault::Late, lost, 1});
+        scripts()->writeToScripts({2, 5}, steps);
+        dev->clearFaults();
+        QVERIFY(scripts()->writeToScripts({2, 5}, steps));
+
+        QCOMPARE(fixture::bytes(image(2)), fixture::slotImage(bytes.left(244) + QByteArray::fromHex("020500ffff"), 256));
+        QCOMPARE(fixture::bytes(image(5)), fixture::slotImage(bytes.mid(244) + QByteArray::fromHex("ffff"), 256));
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            if (slot.number != 2 && slot.number != 5)
+                QCOMPARE(fixture::bytes(image(slot.number)), fixture::bytes(slot.image));
+        }
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(dev->working().selectedSlot, 0);
+    }
+
+    // A failed step read leaves the session no slot size: pages keep the
+    // size last measured, as jumps do.
+    void pagesAfterAFailedRead()
+    {
+        dev->addFault({0xF0, sim::Fault::NoAnswer, 0, 1});
+        QVERIFY(!scripts()->loadSteps());
+        QCOMPARE(scripts()->capacity(), 1024);
+        QCOMPARE(scripts()->pageBreaks(delays(507)), QList<int>({0, 506}));
+    }
+
     // The slot size comes from the last step read that answered.
     void capacityFromLaterRead()
     {
@@ -219,7 +304,7 @@ private slots:
     {
         QVERIFY(scripts()->clearCurrent());
         QCOMPARE(selections(*dev), QList<int>({1, 0}));
-        QCOMPARE(fixture::bytes(image(0)).left(9), QByteArray::fromHex("ffffffffffffffff00"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("ffffffffffffffff")));
         QCOMPARE(scripts()->currentId(), 0);
     }
 
@@ -231,7 +316,7 @@ private slots:
         QCOMPARE(selections(*dev), QList<int>({5, 0}));
         QCOMPARE(int(image(5)[0]), 0xFF);
         // The current slot was not reset in place of the unknown one.
-        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("110406141904ffff")));
         QCOMPARE(scripts()->steps().at(0).code(), 0x11);
     }
 
@@ -295,12 +380,12 @@ private slots:
 
         // Both targets reset, then one page each, then back to slot 0.
         QCOMPARE(selections(*dev), QList<int>({first, second, 0, first, 0, second, 0, 0}));
-        const QByteArray one = fixture::bytes(image(first));
-        QCOMPARE(one.mid(0, 2), QByteArray::fromHex("060a"));
-        QCOMPARE(one.mid(2 * firstPage, 5), QByteArray::fromHex("02") + char(jump) + QByteArray::fromHex("00ffff"));
-        const QByteArray two = fixture::bytes(image(second));
+        // Each slot whole: its delays, the jump on the first, the end mark.
+        const QByteArray delay = QByteArray::fromHex("060a");
+        QCOMPARE(fixture::bytes(image(first)),
+                 fixture::slotImage(delay.repeated(firstPage) + QByteArray::fromHex("02") + char(jump) + QByteArray::fromHex("00ffff"), capacity));
         const int secondPage = steps.size() - firstPage;
-        QCOMPARE(two.mid(2 * secondPage - 2, 4), QByteArray::fromHex("060affff"));
+        QCOMPARE(fixture::bytes(image(second)), fixture::slotImage(delay.repeated(secondPage) + QByteArray::fromHex("ffff"), capacity));
         QVERIFY(image(7 * numberStep) == untouched);
         QCOMPARE(scripts()->currentId(), 0);
     }
@@ -418,9 +503,9 @@ private slots:
         fixture::LogCapture log;
         QVERIFY(!scripts()->setList({restored, foreign}));
         QVERIFY(log.contains("99"));
-        QCOMPARE(fixture::bytes(image(2)).left(4), QByteArray::fromHex("1109ffff"));
+        QCOMPARE(fixture::bytes(image(2)), fixture::slotImage(QByteArray::fromHex("1109ffff")));
         QCOMPARE(dev->working().scriptSlots[2].name, sim::bytesOf("Restored"));
-        QCOMPARE(fixture::bytes(image(0)).left(3), QByteArray::fromHex("110406"));
+        QCOMPARE(fixture::bytes(image(0)), fixture::slotImage(QByteArray::fromHex("110406141904ffff")));
         QCOMPARE(dev->working().scriptSlots[0].name, sim::bytesOf("Script 1"));
         QCOMPARE(scripts()->currentId(), 0);
         // Writing the names selects slots on the device: the current one is selected last.

@@ -173,7 +173,7 @@ private slots:
         QVERIFY(device()->save());
         QCOMPARE(saved.last().at(0).toBool(), true);
         QCOMPARE(int(dev->persisted().lights[4].code), 2);
-        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image), fixture::slotImage(QByteArray::fromHex("111effff")));
         QCOMPARE(dev->writesOf(0x04).size(), size_t(1));
         QCOMPARE(scripts->steps().size(), 2);
         QVERIFY(dev->violations().empty());
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(device()->scriptManager()->steps().at(0).values().at(0), 30);
         dev->clearFaults();
         QVERIFY(device()->save());
-        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image).left(4), QByteArray::fromHex("111effff"));
+        QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image), fixture::slotImage(QByteArray::fromHex("111effff")));
     }
 
     // Whatever the old slot held, a save leaves the new steps, the end

@@ -76,6 +76,20 @@ QStringList described(const QList<Vexo::ScriptStep>& steps)
     return out;
 }
 
+// The bytes the device runs for described steps: those before the first end
+// step, then the end mark.
+QByteArray runningBytes(const QStringList& described)
+{
+    QByteArray bytes;
+    for (const QString& text : described) {
+        if (text == QLatin1String("0"))
+            break;
+        bytes += char(text.section(':', 0, 0).toInt());
+        bytes += char(text.section(':', 1, 1).toInt());
+    }
+    return bytes + QByteArray::fromHex("ffff");
+}
+
 QList<Vexo::ScriptStep> stepsOf(const QStringList& described)
 {
     QList<Vexo::ScriptStep> steps;
@@ -211,6 +225,9 @@ private slots:
         QFETCH(int, replaceValue);
         QFETCH(QStringList, after);
 
+        // The slot held a longer script than any row writes.
+        dev->working().scriptSlots[0].image = fixture::nearlyFullScript();
+        QVERIFY(scripts()->loadSteps());
         scripts()->setSteps(stepsOf(before));
         SearchStepDialog dialog;
         // What the script page does with the answers.
@@ -242,11 +259,14 @@ private slots:
         for (int i = 0; i < edited.size(); ++i)
             QCOMPARE(edited.at(i).number(), i);
 
-        // The device runs the script up to its first end step.
+        // The device holds the script up to its first end step, the end mark,
+        // and nothing of the old script after them.
         const int running = after.contains("0") ? after.indexOf("0") : after.size();
         QVERIFY(scripts()->writeSteps());
+        QCOMPARE(fixture::bytes(dev->working().scriptSlots[0].image), fixture::slotImage(runningBytes(after)));
         QVERIFY(scripts()->loadSteps());
-        QCOMPARE(described(scripts()->steps()).mid(0, running), after.mid(0, running));
+        QCOMPARE(described(scripts()->steps()).mid(0, running + 3),
+                 after.mid(0, running) + (QStringList{"255:0", "255:0", "0"}));
     }
 };
 

@@ -217,6 +217,8 @@ private slots:
         }
         if (unlockFault >= 0)
             QVERIFY(dev.writesOf(0xF8).empty());
+        // A device left locked is not kept as the connected one.
+        QCOMPARE(VexoDevice::instance()->meta().isNull(), !unlocked);
         if (unlocked && unlockFault < 0) {
             // The unlock report carries the password; the save follows it.
             const sim::Bytes w = dev.writesOf(0xF9).back();

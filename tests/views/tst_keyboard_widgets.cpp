@@ -109,6 +109,62 @@ private slots:
         QCOMPARE(key.sizeHint(), QSize(60, 60));
     }
 
+    void labelDrawnInsideKey_data()
+    {
+        QTest::addColumn<bool>("knob");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        // Key map labels: the modifier line is the widest; it goes a modifier
+        // per line rather than making the whole label smaller.
+        QTest::newRow("modifier line") << false << true << QSize(112, 112)
+                                       << "Keyboard\r\nLeft Ctrl + Left Shift\r\nPp\r\n3#" << false << false;
+        QTest::newRow("three modifiers") << false << true << QSize(112, 112)
+                                         << "Keyboard\r\nLeft Ctrl + Left Shift + Left Alt\r\nTt\r\n3#" << false << false;
+        // One line gets 0.15 x the width whatever its length (lighting labels).
+        QTest::newRow("long single line") << false << true << QSize(75, 75) << "Breathe once" << true << false;
+        // The key picker's fixed 10 points on a narrow key.
+        QTest::newRow("fixed size, narrow key") << false << false << QSize(50, 44) << "NumLock" << true << false;
+        QTest::newRow("no room at all") << false << false << QSize(20, 20) << "CapsLock" << true << true;
+        QTest::newRow("fits as it is") << false << true << QSize(112, 112) << "Keyboard\r\nMm\r\n3#" << false << false;
+        // A knob half draws its label 20 px in from the disc's edge, clear of
+        // its turn written at the top.
+        QTest::newRow("knob half") << true << true << QSize(112, 112)
+                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << true << false;
+        // No height for a modifier per line: the line is made smaller instead.
+        QTest::newRow("flat key") << false << false << QSize(160, 24) << "Left Ctrl + Left Shift + Left Alt" << true
+                                  << false;
+    }
+
+    void labelDrawnInsideKey()
+    {
+        QFETCH(bool, knob);
+        QFETCH(bool, autoSize);
+        QFETCH(QSize, size);
+        QFETCH(QString, text);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        QScopedPointer<VirtualKey> key(knob ? new KnobLeftVkey : new VirtualKey);
+        key->setSize(size);
+        key->setAutoFontSize(autoSize);
+        key->setText(text);
+        const int stored = key->fontPointSize();
+        const VirtualKey::Label label = key->drawnLabel();
+        const QSizeF drawn = QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text);
+        QVERIFY(drawn.width() < size.width() - (knob ? 20 : 0));
+        QVERIFY(drawn.height() <= size.height() - (knob ? 2 * QFontMetricsF(key->font()).height() : 0));
+        QCOMPARE(label.font.pointSize() < stored, shrunk);
+        // Unless there is no room at all, every word is drawn.
+        QString joined = label.text;
+        joined.replace(QStringLiteral(" +\r\n"), QStringLiteral(" + "));
+        QCOMPARE(joined == key->text(), !cut);
+        QCOMPARE(label.text.contains(QChar(0x2026)), cut);
+        // Drawing never changes the size the label was given.
+        QCOMPARE(key->fontPointSize(), stored);
+    }
+
     void hoverAndActiveColours()
     {
         VirtualKey key;

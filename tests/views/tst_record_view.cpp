@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -190,6 +191,19 @@ private slots:
         QCOMPARE(view.records().size(), std::size_t(0));
         QCOMPARE(view.list()->count(), 0);
         QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
+    }
+
+    // Without "Impact" the figures must not fall to whatever font the matcher
+    // offers (a symbol font here turned them into pictures).
+    void statusFontIsReadable()
+    {
+        RecordView view;
+        const QFontInfo shown(view.statusLabel()->font());
+        if (QFontDatabase().hasFamily(QStringLiteral("Impact")))
+            QCOMPARE(shown.family(), QStringLiteral("Impact"));
+        else
+            QCOMPARE(shown.family(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(view.statusLabel()->font().pointSize(), 14);
     }
 
     void memoryLabelWaitsForThePause()
@@ -405,6 +419,19 @@ private slots:
         QCOMPARE(int(two[0]), steps.at(breaks.at(1)).code());
         QCOMPARE(int(two[1]), steps.at(breaks.at(1)).values().at(0));
         QVERIFY(dev.working().scriptSlots[6].image == untouched);
+
+        // Read back whole: each page, the jump on the first, the end mark,
+        // then nothing but empty steps.
+        ScriptManager* scripts = VexoDevice::instance()->scriptManager();
+        const QList<QStringList> pages{stepCodes(steps.mid(0, breaks.at(1))) << "2[20]", stepCodes(steps.mid(breaks.at(1)))};
+        const QList<int> targets{2, 5};
+        for (int page = 0; page < 2; ++page) {
+            QVERIFY(scripts->toggle(targets.at(page)));
+            const QStringList read = stepCodes(scripts->steps());
+            const QStringList expected = pages.at(page) + QStringList{"255[0]", "255[0]"};
+            QCOMPARE(read.mid(0, expected.size()), expected);
+            QCOMPARE(read.mid(expected.size()).count("0[0]"), read.size() - expected.size());
+        }
     }
 
     void writeIntoALocalScript()

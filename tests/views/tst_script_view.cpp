@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,18 @@ void answerText(const QString& text)
         static_cast<TextareaDialog*>(w)->textEdit()->setPlainText(text);
         clickOk(w);
     });
+}
+
+// The stored bytes of steps that carry one value byte each (key downs and
+// ups, pauses).
+QByteArray oneValueSteps(const QList<Vexo::ScriptStep>& steps)
+{
+    QByteArray bytes;
+    for (const Vexo::ScriptStep& step : steps) {
+        bytes += char(step.code());
+        bytes += char(step.values().value(0));
+    }
+    return bytes;
 }
 
 QString stepsText(const QList<Vexo::ScriptStep>& steps)
@@ -226,6 +239,23 @@ private slots:
         QCOMPARE(view->paginator()->pageSize(), 20);
     }
 
+    // Rows span the list's visible width after every redraw and when the
+    // page grows, without a horizontal scroll bar.
+    void rowsSpanTheList()
+    {
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QListWidget* list = view->stepList();
+        auto fits = [&] {
+            return row(0) && !list->horizontalScrollBar()->isVisible() && row(0)->width() == list->viewport()->width();
+        };
+        QTRY_VERIFY(fits());
+        trigger(2, ScriptStep::Trigger::InsertStepAfter);
+        QTRY_VERIFY(fits());
+        view->resize(1300, 700);
+        QTRY_VERIFY(fits());
+    }
+
     // The batch dialog's replace and remove reach the script, and the list
     // returns to its first page.
     void batchDialogChangesTheScript()
@@ -258,7 +288,7 @@ private slots:
         QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 10 / 1024"));
         // Saved: the device holds the five pauses and the end mark.
         QVERIFY(VexoDevice::instance()->save());
-        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("060a060b060c060d060effff")));
     }
 
     void endModeCancelledKeepsTheSteps()
@@ -407,7 +437,7 @@ private slots:
         click(3);
         view->scriptCombo()->setCurrentIndex(2);
         QCOMPARE(scripts()->currentId(), 2);
-        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("060a060b060c060d060effff")));
         QCOMPARE(view->stepList()->count(), 20);
         QCOMPARE(view->stepEditor()->stepId(), 0);
         QVERIFY(view->stepEditor()->isVisible());
@@ -443,7 +473,7 @@ private slots:
         dev->clearFaults();
         view->scriptCombo()->setCurrentIndex(3);
         QCOMPARE(scripts()->currentId(), 3);
-        QCOMPARE(image(0).left(12), QByteArray::fromHex("060a060b060c060d060effff"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("060a060b060c060d060effff")));
     }
 
     // Slots numbered 0, 3, 6...: the combo shows and edits by number.
@@ -502,7 +532,7 @@ private slots:
         answerBox(nullptr);
         menuAction(*view, "重置")->trigger();
         QCOMPARE(codes().mid(0, 9), (QVector<int>(8, 255) << 0).toList());
-        QCOMPARE(image(0).left(9), QByteArray::fromHex("ffffffffffffffff00"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("ffffffffffffffff")));
         QCOMPARE(view->paginator()->index(), 1);
     }
 
@@ -532,7 +562,7 @@ private slots:
         QCOMPARE(three.left(4), QByteArray::fromHex("11040623"));
         QCOMPARE(three.mid(2400 - 2024, 2), QByteArray::fromHex("ffff"));
         // A fourth tick is left alone.
-        QCOMPARE(image(4).left(6), QByteArray::fromHex("110806141908"));
+        QCOMPARE(image(4), fixture::slotImage(QByteArray::fromHex("110806141908")));
         QCOMPARE(scripts()->currentId(), 0);
     }
 
@@ -553,7 +583,7 @@ private slots:
         QCOMPARE(back.readAll(), text);
         // Saved, the device holds the steps.
         QVERIFY(VexoDevice::instance()->save());
-        QCOMPARE(image(0).left(13), QByteArray::fromHex("1104251027204e" "e1010203" "ffff"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("1104251027204e" "e1010203" "ffff")));
     }
 
     void importRefusals_data()
@@ -596,12 +626,89 @@ private slots:
         QCOMPARE(required, 2);
         QCOMPARE(image(2).mid(1012, 5), QByteArray::fromHex("020c00ffff"));
         QCOMPARE(image(3).mid(2 * (600 - 506), 2), QByteArray::fromHex("ffff"));
-        QCOMPARE(image(5).left(6), QByteArray::fromHex("110906141909"));
-        QCOMPARE(image(6).left(6), QByteArray::fromHex("110a0614190a"));
+        QCOMPARE(image(5), fixture::slotImage(QByteArray::fromHex("110906141909")));
+        QCOMPARE(image(6), fixture::slotImage(QByteArray::fromHex("110a0614190a")));
         // The page's edits reached its own slot on the way.
-        QCOMPARE(image(0).left(4), QByteArray::fromHex("060a060b"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("060a060b060c060d060effff")));
         QCOMPARE(scripts()->currentId(), 0);
         QCOMPARE(scripts()->steps().at(4).values().first(), 14);
+    }
+
+    // Every slot held a script nearly as long as the slot; text to script and
+    // import to several slots write shorter pages over them. Breaks are the
+    // first steps of the pages: 506 two-byte steps fill 1012 bytes.
+    void spreadLeavesNoStaleTail_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("targets");
+        QTest::addColumn<QList<int>>("breaks");
+        QTest::newRow("text, one page") << true << 2 << QList<int>{3} << QList<int>{0};
+        QTest::newRow("text, one page into the slot shown") << true << 2 << QList<int>{0} << QList<int>{0};
+        QTest::newRow("text, two pages") << true << 130 << QList<int>{2, 5} << QList<int>{0, 506};
+        // 253 characters are 1012 steps: the second page is full, no third.
+        QTest::newRow("text, two full pages") << true << 253 << QList<int>{1, 2} << QList<int>{0, 506};
+        QTest::newRow("text, three pages from the slot shown") << true << 300 << QList<int>{0, 4, 6} << QList<int>{0, 506, 1012};
+        QTest::newRow("import, one page") << false << 10 << QList<int>{7} << QList<int>{0};
+        QTest::newRow("import, two pages") << false << 600 << QList<int>{1, 3} << QList<int>{0, 506};
+    }
+
+    void spreadLeavesNoStaleTail()
+    {
+        QFETCH(bool, typed);
+        QFETCH(int, count);
+        QFETCH(QList<int>, targets);
+        QFETCH(QList<int>, breaks);
+        for (sim::ScriptSlot& slot : dev->working().scriptSlots)
+            slot.image = fixture::nearlyFullScript();
+        QVERIFY(scripts()->init());
+        const sim::State before = dev->working();
+
+        QList<Vexo::ScriptStep> steps;
+        if (typed) {
+            QString text;
+            for (int i = 0; i < count; ++i)
+                text += QChar('a' + i % 26);
+            steps = ScriptView::textSteps(text, 35);
+            answerText(text);
+        } else {
+            steps = pauses(count);
+            for (Vexo::ScriptStep& step : steps)
+                step.set(6, {step.number() % 200 + 1});
+            writeFile("steps.json", Vexo::ScriptStep::listToJson(steps).toUtf8());
+        }
+        show();
+        answerChooser(targets);
+        menuAction(*view, typed ? "文本转脚本" : "导入到...")->trigger();
+
+        QList<int> written;
+        for (int page = 0; page < breaks.size(); ++page) {
+            const int from = breaks.at(page);
+            const int length = (page + 1 < breaks.size() ? breaks.at(page + 1) : steps.size()) - from;
+            QByteArray running = oneValueSteps(steps.mid(from, length));
+            const bool last = page + 1 == breaks.size();
+            const int jump = last ? 0 : 1024 / 256 * targets.at(page + 1);
+            if (!last)
+                running += QByteArray::fromHex("02") + char(jump) + '\0';
+            running += QByteArray::fromHex("ffff");
+            const int slot = targets.at(page);
+            written << slot;
+            QCOMPARE(image(slot), fixture::slotImage(running));
+            // Read back as the page reads a slot: the jump, then the end.
+            QVERIFY(scripts()->toggle(slot));
+            const QList<Vexo::ScriptStep>& read = scripts()->steps();
+            QVERIFY(read.size() > length + 1);
+            if (!last) {
+                QCOMPARE(read.at(length).code(), 2);
+                QCOMPARE(read.at(length).values(), QList<int>({jump, 0, 0, 0}));
+            }
+            QCOMPARE(read.at(last ? length : length + 1).code(), 255);
+        }
+        // Slots without a page keep their old script.
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            if (!written.contains(slot.number))
+                QCOMPARE(image(slot.number), fixture::bytes(slot.image));
+        }
     }
 
     // 8192 bytes a script: a jump into slot 8 would need 256.
@@ -620,7 +727,7 @@ private slots:
         menuAction(*view, "导入到...")->trigger();
         QVERIFY(said.contains("No.9"));
         QCOMPARE(image(8), before);
-        QCOMPARE(image(0).left(6), QByteArray::fromHex("110406141904"));
+        QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("110406141904"), 8192));
     }
 
     // Closed without writing: the edits held in memory stay.

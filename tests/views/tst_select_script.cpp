@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -62,6 +63,20 @@ private slots:
             QCOMPARE(dialog.okButton()->isEnabled(), okAfter.at(i));
         }
         QCOMPARE(dialog.selection(), selection);
+    }
+
+    // The tip is two texts put together: in English they must still read
+    // as two sentences, not "ignoredNumber".
+    void englishTipKeepsItsSentencesApart()
+    {
+        QVERIFY(Translator::instance()->initLangs());
+        QVERIFY(Translator::instance()->setLang(QStringLiteral("en")));
+        SelectScriptDialog dialog;
+        dialog.setRequiredCount(2);
+        const QString tip = dialog.tipLabel()->text();
+        Translator::instance()->setLang(QStringLiteral("zh"));
+        QVERIFY2(!tip.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral(": 2")), qPrintable(tip));
     }
 
     void labelsAndTip()

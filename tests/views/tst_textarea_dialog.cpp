@@ -5,6 +5,8 @@
 #include <QSpinBox>
 
 #include "ViewTestUtil.h"
+#include "component/Button.h"
+#include "helper/Theme.h"
 #include "view/TextareaDialog.h"
 
 using namespace viewtest;
@@ -71,6 +73,24 @@ private slots:
             QVERIFY(!dialog.tipLabel()->isHidden());
             QCOMPARE(dialog.tipLabel()->text(), Translator::translate(tip));
         }
+    }
+
+    // The same Cancel/OK row as every other dialog, and a text box that
+    // shows its text in the theme's colours, not on the platform's white.
+    void looksLikeTheOtherDialogs()
+    {
+        qApp->setStyleSheet(Theme::instance()->style());
+        TextareaDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QList<Button*> buttons = dialog.findChildren<Button*>();
+        std::sort(buttons.begin(), buttons.end(), [](Button* a, Button* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), Translator::translate("取消"));
+        QCOMPARE(buttons[1]->text(), Translator::translate("确定"));
+        const QPalette palette = dialog.textEdit()->viewport()->palette();
+        QVERIFY(palette.color(QPalette::Base).lightness() < 128);
+        qApp->setStyleSheet(QString());
     }
 
     void delayStopsAt99()

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "component/CustomDialog.h"
+#include "component/WindowSystem.h"
 #include "component/CustomShadowEffect.h"
 #include "component/DialogTitlebar.h"
 #include "component/Icon.h"
@@ -226,7 +227,9 @@ private slots:
     {
         CustomDialog d;
         d.setContainerStyle(QColor(1, 2, 3, 4), 7);
-        QCOMPARE(d.container()->styleSheet(), QString("#DialogContainer {background: #04010203; border-radius: 7;}"));
+        // Where nothing composites the shadow, a line edges the dialog.
+        const QString edge = WindowSystem::hasCompositingManager() ? QString() : QString(" border: 1px solid #04020406;");
+        QCOMPARE(d.container()->styleSheet(), QString("#DialogContainer {background: #04010203; border-radius: 7;%1}").arg(edge));
     }
 
     void titleBarButtons()

@@ -99,15 +99,22 @@ private slots:
         const QImage img = d.grab().toImage();
         const int bodyAlpha = img.pixelColor(img.width() / 2, img.height() / 2).alpha();
         QVERIFY(bodyAlpha > 200);
-        QCOMPARE(img.pixelColor(0, 0).alpha(), bodyAlpha);
-        QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1).alpha(), bodyAlpha);
+        QVERIFY(img.pixelColor(0, 0).alpha() >= bodyAlpha);
+        QVERIFY(img.pixelColor(img.width() - 1, img.height() - 1).alpha() >= bodyAlpha);
         keep(d, "dialog-plain");
+
+        // A line edges the flat dialog, so one over another stays apart;
+        // full screen has no edge.
+        QVERIFY(d.container()->styleSheet().contains("border: 1px solid"));
+        QVERIFY(img.pixelColor(0, img.height() / 2) != img.pixelColor(1, img.height() / 2));
+        d.toggleFullScreen();
+        QVERIFY(!d.container()->styleSheet().contains("border:"));
 
         // Leaving full screen comes back to the same flat look.
         d.toggleFullScreen();
-        d.toggleFullScreen();
         QCOMPARE(outerMargin(d), 0);
         QVERIFY(!d.container()->graphicsEffect()->isEnabled());
+        QVERIFY(d.container()->styleSheet().contains("border: 1px solid"));
     }
 
     void withCompositorShadowedAndRounded()
@@ -121,6 +128,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(outerMargin(d), 24);
         QVERIFY(d.container()->graphicsEffect()->isEnabled());
+        QVERIFY(!d.container()->styleSheet().contains("border:"));
 
         const QImage img = d.grab().toImage();
         QCOMPARE(img.pixelColor(0, 0).alpha(), 0);               // clear margin

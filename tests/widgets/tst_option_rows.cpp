@@ -17,6 +17,7 @@
 #include "component/SpinBoxOption.h"
 #include "component/SwitchOption.h"
 #include "component/ToolTip.h"
+#include "helper/Theme.h"
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
 
@@ -124,6 +125,26 @@ private slots:
         QCOMPARE(QSettings().value(key), QVariant(2));
         QVERIFY(odd.checkBox()->isChecked());
         QVERIFY(!odd.checkBox()->isEnabled());
+    }
+
+    // Held on, a switch is greyed like any disabled one but must not look
+    // like one that is off.
+    void forcedOnReadsAsOn()
+    {
+        qApp->setStyleSheet(Theme::instance()->style());
+        SwitchOption on("keys", Settings::RecordEnabledKey);
+        on.forceOn();
+        SwitchOption off("mouse", Settings::RecordEnabledMouse);
+        off.checkBox()->setEnabled(false);
+        auto indicator = [](QCheckBox* box) {
+            box->resize(box->sizeHint());
+            const QImage img = box->grab().toImage();
+            return img.pixelColor(img.height() / 2, img.height() / 2);
+        };
+        const QColor held = indicator(on.checkBox());
+        const QColor disabled = indicator(off.checkBox());
+        qApp->setStyleSheet(QString());
+        QVERIFY2(held != disabled, qPrintable(held.name() + " " + disabled.name()));
     }
 
     void radioShowsStoredChoice_data()

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "component/ToolTip.h"
+#include "helper/Theme.h"
+#include <QLabel>
 
 class TestToolTip : public QObject
 {
@@ -55,6 +57,36 @@ private slots:
         leave(&target);
         QCOMPARE(leaved.count(), 1);
         QTRY_VERIFY(!tip.isVisible());
+    }
+
+    void textWrapsOnlyWhenTooWide_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short note") << QString::fromUtf8("这是一个脚本备注") << false;
+        QTest::newRow("English tip") << QString("Switch to restore mode") << false;
+        QTest::newRow("beyond 500 px") << QString("a long tip ").repeated(20) << true;
+    }
+
+    // One line as long as it fits in 500 px, in the program's own style.
+    void textWrapsOnlyWhenTooWide()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        qApp->setStyleSheet(Theme::instance()->style());
+        ToolTip one("x");
+        ToolTip tip("");
+        tip.setText(text);
+        auto* label = tip.findChild<QLabel*>();
+        auto* oneLabel = one.findChild<QLabel*>();
+        if (wraps) {
+            QCOMPARE(label->width(), 500);
+            QVERIFY(label->height() > oneLabel->height());
+        } else {
+            QVERIFY(label->width() < 500);
+            QCOMPARE(label->height(), oneLabel->height());
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void switchOffShowsNothingButStillReportsLeaving()

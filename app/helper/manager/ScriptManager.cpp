@@ -131,6 +131,9 @@ ScriptManager::Switch ScriptManager::switchTo(int id)
     const int target = indexOf(id);
     if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(target))) {
         qInfo() << "Selecting script" << id << "failed.";
+        // The device may have selected it and only its answer got lost:
+        // select the current slot again, or its next write lands in slot id.
+        helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current));
         return Switch::Failed;
     }
     m_current = target;
@@ -380,8 +383,10 @@ QList<int> ScriptManager::pageBreaks(const QList<Vexo::ScriptStep>& steps) const
 {
     // The device names the step that fills a page; that step still belongs to
     // the page it filled, so the next page starts after it. A list filled up
-    // by its very last step needs no further, empty page.
-    const QList<int> ends = helper->scriptPageBreaks(steps);
+    // by its very last step needs no further, empty page. Pages take the slot
+    // size last measured, as the jumps do: a read that failed since leaves
+    // the session without one.
+    const QList<int> ends = helper->scriptPageBreaks(steps, m_capacity);
     QList<int> starts{0};
     for (int i = 1; i < ends.size(); ++i) {
         if (ends.at(i) + 1 < steps.size())

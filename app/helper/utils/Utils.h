@@ -98,4 +98,9 @@ public:
     static void clearButtonGroup(QButtonGroup* group);
     static void clearLayout(QBoxLayout* layout, bool deleteWidgets);
     static void clearListWidget(QListWidget* list);
+    // The size of a row that spans a list: a one-column list stretches its
+    // rows to the visible width, while a width of the row's own (the list's,
+    // frame and scroll bar included) made it wider than the view and gave
+    // the list a horizontal scroll bar.
+    static QSize listRowSize(int height) { return QSize(0, height); }
 };

@@ -204,13 +204,13 @@ int J6Helper::stepLength(int opcode) const
     return m_contexts[static_cast<std::size_t>(m_session)].stepLength(opcode);
 }
 
-QList<int> J6Helper::scriptPageBreaks(const QList<ScriptStep> &steps)
+QList<int> J6Helper::scriptPageBreaks(const QList<ScriptStep> &steps, int capacity)
 {
     Json::Value array(Json::arrayValue);
     for (const ScriptStep &step : steps)
         array.append(step.toJson());
     QList<int> breaks{0};
-    for (int index : J6Protocols::scriptPageBreaks(current(), array))
+    for (int index : J6Protocols::scriptPageBreaks(current(), array, capacity))
         breaks.append(index);
     return breaks;
 }

@@ -54,8 +54,9 @@ public:
     void close();
     int scriptCapacity() const;
     int stepLength(int opcode) const;
-    // 0, then the step index at which each page of the steps ends.
-    QList<int> scriptPageBreaks(const QList<ScriptStep> &steps);
+    // 0, then the step index at which each page of the steps ends; pages of
+    // capacity bytes when one is given, else of the session's.
+    QList<int> scriptPageBreaks(const QList<ScriptStep> &steps, int capacity = -1);
 
     int session() const { return m_session; }
     J6DeviceContext &context(int index);
