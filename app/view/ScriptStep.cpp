@@ -84,32 +84,48 @@ void ScriptStep::setActionEnabled(Trigger type, bool enabled)
 
 void ScriptStep::rerender(const Vexo::ScriptStep& step)
 {
-    Utils::clearLayout(m_layout, true);
     DocHelper* doc = DocHelper::instance();
+    if (!m_order) {
+        m_order = new QLabel(this);
+        m_order->setObjectName(QStringLiteral("order"));
+        m_layout->addWidget(m_order);
+        m_layout->addSpacing(16);
+        m_mode = new QLabel(this);
+        m_mode->setObjectName(QStringLiteral("ScriptStepModeName"));
+        m_layout->addWidget(m_mode);
+        m_layout->addSpacing(8);
+    }
+    m_order->setText(Utils::numberLabel(step.number(), LabelWidthOf, QLatin1Char('0')));
+    m_mode->setText(doc->getModeName(ScriptCmd, step.code()));
 
-    auto* order = new QLabel(Utils::numberLabel(step.number(), LabelWidthOf, QLatin1Char('0')), this);
-    order->setObjectName(QStringLiteral("order"));
-    m_layout->addWidget(order);
-    m_layout->addSpacing(16);
-
-    auto* mode = new QLabel(doc->getModeName(ScriptCmd, step.code()), this);
-    mode->setObjectName(QStringLiteral("ScriptStepModeName"));
-    m_layout->addWidget(mode);
-    m_layout->addSpacing(8);
-
+    QList<FormControlValue> params;
     // A model whose descriptor has no script command names no modes at all.
     const auto cmd = doc->mainDoc().cmds().constFind(ScriptCmd);
     const bool known = cmd != doc->mainDoc().cmds().constEnd() && cmd->modes().contains(step.code());
-    if (!known) {
+    if (known) {
+        const QStringList names = cmd->modes().value(step.code()).values();
+        for (int i = 0; i < names.size();) {
+            FormControlValue value(names.at(i));
+            value.setValues(step.values(), i);
+            params << value;
+            i += value.slotCount();
+        }
+    } else {
         qInfo() << "Not found mode code: " << step.code();
-        return;
     }
-    const QStringList names = cmd->modes().value(step.code()).values();
-    for (int i = 0; i < names.size();) {
-        FormControlValue value(names.at(i));
-        value.setValues(step.values(), i);
-        m_layout->addWidget(new ScriptStepParam(value, this));
-        i += value.slotCount();
+
+    while (m_params.size() > params.size()) {
+        ScriptStepParam* gone = m_params.takeLast();
+        m_layout->removeWidget(gone);
+        gone->deleteLater();
+    }
+    for (int k = 0; k < params.size(); ++k) {
+        if (k < m_params.size()) {
+            m_params.at(k)->setValue(params.at(k));
+        } else {
+            m_params << new ScriptStepParam(params.at(k), this);
+            m_layout->addWidget(m_params.last());
+        }
     }
 }
 
@@ -134,18 +150,30 @@ bool ScriptStep::eventFilter(QObject* watched, QEvent* event)
 
 ScriptStepParam::ScriptStepParam(const FormControlValue& value, QWidget* parent)
     : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_label = new QLabel(this);
+    m_layout->addWidget(m_label);
+    setValue(value);
+}
+
+void ScriptStepParam::setValue(const FormControlValue& value)
+{
     const QList<int> values = value.values();
     const int index = value.index();
     if (value.kind() == ColourKind && value.isValid()) {
-        auto* well = new ColorWell(this);
-        well->setColor(QColor(values.at(index), values.at(index + 1), values.at(index + 2), 255));
-        layout->addWidget(well);
+        if (!m_well) {
+            m_well = new ColorWell(this);
+            m_layout->insertWidget(0, m_well);
+        }
+        m_well->setColor(QColor(values.at(index), values.at(index + 1), values.at(index + 2), 255));
+    } else if (m_well) {
+        m_layout->removeWidget(m_well);
+        m_well->deleteLater();
+        m_well = nullptr;
     }
-    m_label = new QLabel(QStringLiteral("[ %1 ]").arg(paramText(value)), this);
-    layout->addWidget(m_label);
+    m_label->setText(QStringLiteral("[ %1 ]").arg(paramText(value)));
 }
 
 ScriptStepParam::~ScriptStepParam() = default;

@@ -29,6 +29,8 @@ public:
     explicit ScriptStep(const Vexo::ScriptStep& step, QWidget* parent = nullptr);
     ~ScriptStep() override;
 
+    // Shows another step; the labels in place are reused, as a page
+    // switch shows every row again.
     void rerender(const Vexo::ScriptStep& step);
     // The menu is built on first use: a page holds a hundred rows and the
     // user opens the menu of few of them.
@@ -45,6 +47,9 @@ protected:
 
 private:
     QHBoxLayout* m_layout = nullptr;
+    class QLabel* m_order = nullptr;
+    class QLabel* m_mode = nullptr;
+    QList<class ScriptStepParam*> m_params;
     QMenu* m_menu = nullptr;
     // Bit per trigger value; applied when the menu is built.
     unsigned m_disabled = 0;
@@ -58,10 +63,14 @@ public:
     explicit ScriptStepParam(const FormControlValue& value, QWidget* parent = nullptr);
     ~ScriptStepParam() override;
 
+    void setValue(const FormControlValue& value);
+
     QString text() const;
     // The label's text for a parameter; empty where the values do not reach.
     static QString paramText(const FormControlValue& value);
 
 private:
+    class QHBoxLayout* m_layout = nullptr;
+    class ColorWell* m_well = nullptr;
     class QLabel* m_label = nullptr;
 };

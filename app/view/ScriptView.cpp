@@ -149,23 +149,33 @@ void ScriptView::renderCurrentPage()
 
 void ScriptView::renderPage(int index, int size)
 {
-    Utils::clearListWidget(m_list);
     const QList<Vexo::ScriptStep>& steps = m_manager->steps();
     const int first = qMax(0, size * (index - 1));
-    const int end = qMin(index * size, steps.size());
+    const int count = qMax(0, qMin(index * size, steps.size()) - first);
     const bool ranged = steps.size() >= 2;
-    // All items before any row: each item added while rows are set makes
-    // the list lay out every row again.
-    QList<QListWidgetItem*> items;
-    for (int p = first; p < end; ++p) {
-        auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(Utils::listRowSize(RowHeight));
-        items << item;
-    }
-    for (int p = first; p < end; ++p) {
-        auto* row = new ScriptStep(steps.at(p), m_list);
-        m_list->setItemWidget(items.at(p - first), row);
-        const int number = steps.at(p).number();
+    // The rows in place show the new page: building and styling a hundred
+    // rows afresh is most of a page switch.
+    if (count == 0)
+        Utils::clearListWidget(m_list);
+    while (m_list->count() > count)
+        delete m_list->takeItem(m_list->count() - 1);
+    // All new items before any new row: each item added while rows are set
+    // makes the list lay out every row again.
+    for (int i = m_list->count(); i < count; ++i)
+        new QListWidgetItem(m_list);
+    for (int i = 0; i < count; ++i) {
+        const Vexo::ScriptStep& step = steps.at(first + i);
+        QListWidgetItem* item = m_list->item(i);
+        auto* row = qobject_cast<ScriptStep*>(m_list->itemWidget(item));
+        if (row) {
+            disconnect(row, nullptr, this, nullptr);
+            row->rerender(step);
+        } else {
+            item->setSizeHint(Utils::listRowSize(RowHeight));
+            row = new ScriptStep(step, m_list);
+            m_list->setItemWidget(item, row);
+        }
+        const int number = step.number();
         connect(row, &ScriptStep::clicked, this, [this, number] { openStep(number); });
         connect(row, &ScriptStep::triggered, this, [this, number](ScriptStep::Trigger type) {
             onStepTriggered(number, type);

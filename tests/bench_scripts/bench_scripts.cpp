@@ -158,15 +158,23 @@ int main(int argc, char** argv)
     ScriptManager* scripts = VexoDevice::instance()->scriptManager();
     scripts->init();
 
+    // Seven kinds of step with zero to four parameters: a cycle that does
+    // not divide the page size, so a row rarely shows the same kind of step
+    // on the next page.
     QList<Vexo::ScriptStep> steps;
     for (int i = 0; i < Steps; ++i) {
-        switch (i % 4) {
+        switch (i % 7) {
         case 0: steps << Vexo::ScriptStep(i, 17, {4 + i % 26}); break;
         case 1: steps << Vexo::ScriptStep(i, DelayCode, {35}); break;
         case 2: steps << Vexo::ScriptStep(i, 25, {4 + i % 26}); break;
-        default: steps << Vexo::ScriptStep(i, 225, {i % 256, 20, 30, 0, 0}); break;
+        case 3: steps << Vexo::ScriptStep(i, 225, {i % 256, 20, 30, 0, 0}); break;
+        case 4: steps << Vexo::ScriptStep(i, 37, {i % 1000, 300}); break;
+        case 5: steps << Vexo::ScriptStep(i, 255, {0, 0, 0, 0}); break;
+        default: steps << Vexo::ScriptStep(i, 83, {1, 2, 3, 4}); break;
         }
     }
+    const int delays = int(std::count_if(steps.cbegin(), steps.cend(),
+                                         [](const Vexo::ScriptStep& s) { return s.code() == DelayCode; }));
     scripts->setSteps(steps);
 
     ScriptView view;
@@ -188,7 +196,7 @@ int main(int argc, char** argv)
     const int switchPaints = painted.paints;
 
     // A delay step on page 31, changed in the editor as the user types.
-    const int edited = 3049;
+    const int edited = 3046;
     view.paginator()->setPage(Steps, 31);
     settle();
     emit view.row(edited)->clicked();
@@ -203,7 +211,7 @@ int main(int argc, char** argv)
     if (scripts->steps().at(edited).values().value(0) != 100 + Runs - 1)
         return 1;
 
-    // Every delay step (a quarter of the script) takes a new delay; the
+    // Every delay step (a seventh of the script) takes a new delay; the
     // clock starts when the confirmation box is answered.
     SearchStepDialog* search = view.searchDialog();
     search->show();
@@ -226,14 +234,15 @@ int main(int argc, char** argv)
         });
         search->replacePage()->confirmButton()->click();
     });
-    const int replacedSteps = int(std::count_if(scripts->steps().cbegin(), scripts->steps().cend(),
-                                                [](const Vexo::ScriptStep& s) { return s.values().value(0) == 200 + Runs - 1; }));
+    const int replacedSteps = int(std::count_if(scripts->steps().cbegin(), scripts->steps().cend(), [](const Vexo::ScriptStep& s) {
+        return s.code() == DelayCode && s.values().value(0) == 200 + Runs - 1;
+    }));
 
     std::printf("script page, %d steps, until settled (old rows deleted, new ones shown, laid out, painted)\n", Steps);
-    std::printf("  page switch, page size 100:   median %7.2f ms (cpu %7.2f ms; %d rows built, %d paints in %d runs)\n",
+    std::printf("  page switch, page size 100:   median %7.2f ms (cpu %7.2f ms; %d rows shown, %d paints in %d runs)\n",
                 pageSwitch.wall, pageSwitch.cpu, rows, switchPaints, Runs);
     std::printf("  one-step edit in the editor:  median %7.2f ms (cpu %7.2f ms)\n", edit.wall, edit.cpu);
     std::printf("  batch replace over all steps: median %7.2f ms (cpu %7.2f ms; %d steps replaced each run)\n",
                 replace.wall, replace.cpu, replacedSteps);
-    return rows == 100 && replacedSteps == Steps / 4 ? 0 : 1;
+    return rows == 100 && replacedSteps == delays ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 
 #include "ViewTestUtil.h"
@@ -34,6 +35,27 @@ QString labelText(const ScriptStep& row, const QString& name)
 {
     auto* label = row.findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+// What a row shows, in layout order: texts, colour wells and gaps.
+QStringList look(ScriptStep& row)
+{
+    QStringList seen;
+    std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->spacerItem())
+                seen << QStringLiteral("gap %1").arg(item->spacerItem()->sizeHint().width());
+            else if (auto* well = qobject_cast<ColorWell*>(item->widget()))
+                seen << "well " + well->color().name();
+            else if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                seen << label->text();
+            else if (item->widget() && item->widget()->layout())
+                walk(item->widget()->layout());
+        }
+    };
+    walk(row.layout());
+    return seen;
 }
 
 QSpinBox* firstSpinBox(ScriptStepEditDialog& editor)
@@ -121,6 +143,39 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(paramTexts(row), QStringList{"[ " + Vexo::Key::keyName(5) + " ]"});
         QCOMPARE(row.findChildren<QLabel*>("order").size(), 1);
+    }
+
+    // A row shown again with another step looks as a new row of that step.
+    void rerenderLooksAsANewRow_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("newCode");
+        QTest::addColumn<QList<int>>("newValues");
+        QTest::newRow("colour to key") << 225 << QList<int>{1, 2, 3} << 17 << QList<int>{4};
+        QTest::newRow("key to colour") << 17 << QList<int>{4} << 225 << QList<int>{1, 2, 3};
+        QTest::newRow("colour to colour short of values") << 225 << QList<int>{1, 2, 3} << 225 << QList<int>{1, 2};
+        QTest::newRow("four values to none") << 83 << QList<int>{1, 2, 3, 4} << 255 << QList<int>{};
+        QTest::newRow("none to two") << 0 << QList<int>{} << 37 << QList<int>{7, 8};
+        QTest::newRow("unknown mode to colour") << 240 << QList<int>{1} << 225 << QList<int>{9, 8, 7};
+    }
+
+    void rerenderLooksAsANewRow()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, values);
+        QFETCH(int, newCode);
+        QFETCH(QList<int>, newValues);
+        if (code == 240)
+            QTest::ignoreMessage(QtInfoMsg, "Not found mode code:  240");
+        ScriptStep row(Vexo::ScriptStep(3, code, values));
+        const Vexo::ScriptStep step(1023, newCode, newValues);
+        row.rerender(step);
+        ScriptStep fresh(step);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(look(row), look(fresh));
+        QCOMPARE(row.findChildren<ScriptStepParam*>().size(), fresh.findChildren<ScriptStepParam*>().size());
+        QCOMPARE(row.findChildren<ColorWell*>().size(), fresh.findChildren<ColorWell*>().size());
     }
 
     // The menu order differs from the trigger values.

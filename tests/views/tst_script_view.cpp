@@ -396,6 +396,35 @@ private slots:
         QVERIFY(!row(0)->action(ScriptStep::Trigger::DeleteRange)->isEnabled());
     }
 
+    // Rows are shown again for the next page: each shows the step of its
+    // number, with no row left over on the short last page.
+    void pagingShowsEachStepInItsRow()
+    {
+        QList<Vexo::ScriptStep> steps;
+        for (int i = 0; i < 45; ++i) {
+            const QList<Vexo::ScriptStep> kinds = {Vexo::ScriptStep(i, 225, {i, 2, 3}), Vexo::ScriptStep(i, 6, {i}),
+                                                   Vexo::ScriptStep(i, 37, {i, 1}), Vexo::ScriptStep(i, 255, {})};
+            steps << kinds.at(i % kinds.size());
+        }
+        show(steps);
+        for (int page : {3, 2, 1}) {
+            view->paginator()->setPage(45, page);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const int first = (page - 1) * 20;
+            QCOMPARE(view->stepList()->count(), qMin(20, 45 - first));
+            for (int n = first; n < first + view->stepList()->count(); ++n) {
+                const ScriptStep fresh(steps.at(n));
+                QStringList shown;
+                QStringList wanted;
+                for (QLabel* label : row(n)->findChildren<QLabel*>())
+                    shown << label->text();
+                for (QLabel* label : fresh.findChildren<QLabel*>())
+                    wanted << label->text();
+                QCOMPARE(shown, wanted);
+            }
+        }
+    }
+
     void structuralChangesReturnToPageOne()
     {
         show(pauses(60));
