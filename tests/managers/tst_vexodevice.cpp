@@ -275,6 +275,50 @@ private slots:
         QCOMPARE(device()->name().text(), QString());
     }
 
+    // A list the next device fails to read stays empty: it is not the
+    // previous device's list, which a backup or a whole-list write would
+    // carry over.
+    void listsNotCarriedToNextDevice_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("supports");
+        const QList<int> full {22, 16, 17, 252, 11, 12, 10};
+        for (int code : full)
+            QTest::addRow("%d", code) << code << full;
+        QTest::newRow("6") << 6 << QList<int>({6});
+    }
+
+    void listsNotCarriedToNextDevice()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, supports);
+        std::vector<uint8_t> codes;
+        for (int c : supports)
+            codes.push_back(uint8_t(c));
+        auto sizes = [] {
+            VexoDevice* d = device();
+            return QList<int> {d->keyManager()->list().size(),      d->lightManager()->list().size(),
+                               d->paletteManager()->list().size(),  d->optByteManager()->list().size(),
+                               d->passwordManager()->list().size(), d->stringManager()->list().size(),
+                               d->touchManager()->list().size(),    d->simpleKeyManager()->list().size()};
+        };
+        start(withSupport(codes));
+        QVERIFY(device()->init());
+        const QList<int> first = sizes();
+        fixture::disconnect();
+
+        sim::reset();
+        start(withSupport(codes));
+        // Silence after the first item: a list cut short (silence at the
+        // first item of a device that still answers is an empty list).
+        dev->addFault({code, sim::Fault::NoAnswer, 1});
+        QVERIFY(!device()->init());
+        const QList<int> kinds {22, 16, 17, 252, 11, 12, 10, 6};
+        const QList<int> second = sizes();
+        for (int i = 0; i < kinds.size(); ++i)
+            QCOMPARE(second.at(i), kinds.at(i) == code ? 0 : first.at(i));
+    }
+
     // No script slots: the save must not touch a current script.
     void saveWithoutScripts_data()
     {

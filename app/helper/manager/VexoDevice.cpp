@@ -77,6 +77,17 @@ bool VexoDevice::connect()
     }
     if (helper->connect(m_meta.path())) {
         m_unsaved = false;
+        // What the device used before held must not stand in for a list
+        // this one then fails to read: pages, backups and whole-list
+        // writes would carry it over.
+        m_keyManager->list().clear();
+        m_lightManager->list().clear();
+        m_optByteManager->list().clear();
+        m_paletteManager->list().clear();
+        m_passwordManager->list().clear();
+        m_simpleKeyManager->list().clear();
+        m_stringManager->list().clear();
+        m_touchManager->list().clear();
         emit deviceChanged();
         qInfo() << "Connect device successful. device is: " << m_meta;
         return true;
