@@ -4,7 +4,9 @@
 #include "component/VirtualKeyboard.h"
 
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace KeyPlate {
 
@@ -14,6 +16,19 @@ void fit(VirtualKeyboard* plate, Vexo::KeyPositions& positions, int areaWidth, i
     for (Vexo::KeyPosition& position : positions)
         position.scale(fit.scale);
     plate->setSize(fit.size);
+}
+
+QVBoxLayout* placeCentred(QWidget* page, VirtualKeyboard* plate)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(plate);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    return layout;
 }
 
 VirtualKey* addKey(VirtualKeyboard* plate, const Vexo::KeyPosition& position, int id, int keyType)

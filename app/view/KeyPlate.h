@@ -6,6 +6,7 @@
 #include "helper/vexo/VexoData.h"
 
 class QMenu;
+class QVBoxLayout;
 class QWidget;
 class VirtualKey;
 class VirtualKeyboard;
@@ -20,6 +21,10 @@ void fit(VirtualKeyboard* plate, Vexo::KeyPositions& positions, int areaWidth, i
 // position, with automatic font size, registered under id. Other types get
 // no key: null.
 VirtualKey* addKey(VirtualKeyboard* plate, const Vexo::KeyPosition& position, int id, int keyType = 0);
+
+// Gives the page a vertical layout with the plate centred both ways in it;
+// the caller may add rows below.
+QVBoxLayout* placeCentred(QWidget* page, VirtualKeyboard* plate);
 
 // The widget's context menu: menu, opened at the cursor.
 void attachMenu(QWidget* widget, QMenu* menu);

@@ -8,9 +8,7 @@
 #include "view/KeyPlate.h"
 #include "view/SimpleKeyEditorDialog.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QVBoxLayout>
 
 KeyboardPassView::KeyboardPassView(QWidget* parent)
     : QWidget(parent)
@@ -19,14 +17,7 @@ KeyboardPassView::KeyboardPassView(QWidget* parent)
     , m_editor(new SimpleKeyEditorDialog(this))
     , m_clipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
 {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_keyboard);
-    row->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(row);
-    layout->addStretch();
+    KeyPlate::placeCentred(this, m_keyboard);
 
     buildKeyboard();
 

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,14 +40,7 @@ KeyboardView::KeyboardView(QWidget* parent)
 {
     m_layerGroup->setExclusive(true);
 
-    auto* plateRow = new QHBoxLayout;
-    plateRow->addStretch();
-    plateRow->addWidget(m_keyboard);
-    plateRow->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(plateRow);
-    layout->addStretch();
+    QVBoxLayout* layout = KeyPlate::placeCentred(this, m_keyboard);
     layout->addLayout(m_layerRow);
     layout->addStretch();
 

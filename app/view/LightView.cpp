@@ -12,9 +12,7 @@
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,14 +32,7 @@ LightView::LightView(QWidget* parent)
     , m_doc(DocHelper::instance())
     , m_keyboard(new VirtualKeyboard(this))
 {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_keyboard);
-    row->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(row);
-    layout->addStretch();
+    KeyPlate::placeCentred(this, m_keyboard);
 
     createKeyboard();
 
