@@ -27,6 +27,7 @@
 #include "view/Record.h"
 #include "view/RecordOptions.h"
 #include "view/SelectScriptDialog.h"
+#include "view/StepListFile.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ void RecordView::onSaveTrigger()
 {
     DialogGuard guard(m_dialogs);
     convertToSteps();
-    Utils::exportToJson(Vexo::ScriptStep::listToJson(m_steps));
+    StepListFile::save(m_steps, this);
 }
 
 void RecordView::onWriteTrigger()
