@@ -14,8 +14,12 @@ namespace StepListFile {
 bool open(QList<Vexo::ScriptStep>& steps, QWidget* parent)
 {
     std::string text;
-    if (!BackUp::instance()->fromString(text))
+    bool cancelled = false;
+    if (!BackUp::instance()->fromString(text, &cancelled)) {
+        if (!cancelled)
+            IMessageBox::warn(Translator::translate(QStringLiteral("无法导入：文件无法读取")), parent);
         return false;
+    }
     if (!VexoDevice::instance()->scriptManager()->parseStepList(text, steps)) {
         IMessageBox::warn(Translator::translate(QStringLiteral("无法导入：文件不是有效的步骤列表")), parent);
         return false;

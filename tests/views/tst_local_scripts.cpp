@@ -281,6 +281,7 @@ private slots:
         QTest::newRow("chooser open, cut JSON") << "choose" << QByteArray("{") << unreadable;
         QTest::newRow("import, an object") << "import" << QByteArray(R"({"code":5})")
                                            << QStringLiteral("无法导入：文件不是有效的步骤列表");
+        QTest::newRow("import, a folder") << "import" << QByteArray() << QStringLiteral("无法导入：文件无法读取");
         QTest::newRow("export, onto a folder") << "export" << QByteArray() << QStringLiteral("导出失败：文件无法写入");
     }
     void failuresAreShown()
