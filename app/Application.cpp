@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include "component/DebugDialog.h"
-#include "component/IMessageBox.h"
 #include "component/ToolTip.h"
 #include "helper/CustomDebugger.h"
 #include "helper/Theme.h"
@@ -13,7 +12,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
-#include <QPointer>
 #include <QSettings>
 
 AppWindows::~AppWindows() = default;
@@ -64,11 +62,8 @@ std::unique_ptr<AppWindows> start(QApplication& app)
         main->render();
         main->show();
     });
-    // A restart drops what was not saved on the device: ask first.
-    IMessageBox::setRestarter([main = QPointer<MainWindow>(main)] {
-        if (!main || main->mayLeave())
-            IMessageBox::restartApplication();
-    });
+    // A restart is offered only by the preferences, which ask about unsaved
+    // work first.
     return windows;
 }
 

@@ -57,9 +57,12 @@ SelectLocalScript::SelectLocalScript(QWidget* parent)
         if (!m_manager->isSaved()
             && IMessageBox::question(Translator::translate(QStringLiteral("未保存，是否继续？")), this) != 1)
             return;
-        if (m_manager->openFile()) {
+        bool cancelled = false;
+        if (m_manager->openFile(&cancelled)) {
             m_search->clear();
             refresh();
+        } else if (!cancelled) {
+            IMessageBox::warn(Translator::translate(QStringLiteral("无法打开：文件不是可读的本地脚本文件")), this);
         }
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {

@@ -371,10 +371,12 @@ Json::Value BackUp::backupScripts(const QTreeWidgetItem* group)
 
 // Reading
 
-bool BackUp::fromString(std::string& text)
+bool BackUp::fromString(std::string& text, bool* cancelled)
 {
     clear();
     const QString path = Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), dataDirPath(), QStringLiteral("Json (*.json)"));
+    if (cancelled)
+        *cancelled = path.isEmpty();
     if (path.isEmpty()) {
         qDebug() << "Path is empty!";
         return false;

@@ -37,7 +37,9 @@ public:
     QList<int> skippedScripts() const { return m_skippedScripts; }
 
     // Empties what is loaded, asks for a JSON file and reads it whole.
-    bool fromString(std::string& text);
+    // cancelled, when given, tells a declined dialog from a file that could
+    // not be read.
+    bool fromString(std::string& text, bool* cancelled = nullptr);
     // Loads a backup file's text on top of what is loaded. False when the
     // text is no backup file; entries and items that cannot be used are
     // skipped with a log line.

@@ -51,6 +51,8 @@ bool Translator::checkDir(const QString& path)
 
 bool Translator::initLangs()
 {
+    // A list that can no longer be read leaves none rather than the old one.
+    m_languages.clear();
     const QString folder = langDirPath();
     if (!checkDir(folder))
         return false;
@@ -71,8 +73,6 @@ bool Translator::initLangs()
         return false;
     }
     const QJsonArray array = list.toArray();
-    // Read again, the list replaces the one before rather than repeating it.
-    m_languages.clear();
     for (const QJsonValue& entry : array) {
         const QJsonObject object = entry.toObject();
         m_languages.append(Language{object.value(QStringLiteral("title")).toString(),
@@ -137,6 +137,19 @@ Language Translator::currentLanguage()
     return found;
 }
 
+Language Translator::languageInUse()
+{
+    const Language current = currentLanguage();
+    // Without its dictionary a stored language shows the source texts.
+    const QString key = current.key == m_installedKey && !current.key.isEmpty() ? current.key : QStringLiteral("zh");
+    Language found{QStringLiteral("中文"), key};
+    for (const Language& language : qAsConst(m_languages)) {
+        if (language.key == key)
+            found = language;
+    }
+    return found;
+}
+
 bool Translator::setLang(const QString& key)
 {
     if (m_languages.isEmpty() || key.isEmpty())
@@ -147,6 +160,7 @@ bool Translator::setLang(const QString& key)
         listed = listed || language.key == key;
     if (listed && install(langDirPath() + QStringLiteral("/%1.json").arg(key))) {
         QSettings().setValue(Settings::Lang, key);
+        m_installedKey = key;
         m_langKey = key;
         m_langKeyRead = true;
         emit languageChanged();

@@ -29,6 +29,10 @@ public:
     bool install(const QString& path);
     QList<Language>& languages();
     Language currentLanguage();
+    // The language the texts are shown in: the stored one once its
+    // dictionary is installed, else the source language (key "zh"), whose
+    // title is "中文" when the list does not name it.
+    Language languageInUse();
     bool setLang(const QString& key);
 
     static QString translate(const QString& text);
@@ -47,6 +51,8 @@ private:
 
     QList<Language> m_languages;
     QMap<QString, QString> m_dict;
+    // Whose dictionary m_dict holds; empty before the first install.
+    QString m_installedKey;
     bool m_emptyWarned = false;
     // The stored language key, read once: every translated text asks for it.
     QString m_langKey;

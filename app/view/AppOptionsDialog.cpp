@@ -9,6 +9,7 @@
 #include "component/DialogTitlebar.h"
 #include "component/Icon.h"
 #include "component/IMessageBox.h"
+#include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/EnvOptionView.h"
@@ -32,7 +33,10 @@ AppOptionsDialog::AppOptionsDialog(QWidget* parent)
     titleBar()->addButton(new CloseIcon(this, this));
 
     m_env = new EnvOptionView(this);
-    m_env->setRestartGuard([this] { return allAgree(m_closeGuards) && allAgree(m_restartGuards); });
+    // In the order quitting asks: the device, then the local collection.
+    m_env->setRestartGuard([this] {
+        return allAgree(m_closeGuards) && allAgree(m_restartGuards) && mayDropLocalScripts(this);
+    });
     addPage(Translator::translate(QStringLiteral("环境设置")), m_env);
     if (!VexoDevice::instance()->meta().isNull()) {
         auto* local = new LocalScriptView(this);
@@ -54,6 +58,12 @@ AppOptionsDialog::AppOptionsDialog(QWidget* parent)
 }
 
 AppOptionsDialog::~AppOptionsDialog() = default;
+
+bool AppOptionsDialog::mayDropLocalScripts(QWidget* parent)
+{
+    return LocalScriptManager::instance()->isSaved()
+        || IMessageBox::question(Translator::translate(QStringLiteral("本地脚本文件未保存，是否继续？")), parent) == 1;
+}
 
 void AppOptionsDialog::addRestartGuard(Guard guard)
 {

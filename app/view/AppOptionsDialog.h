@@ -29,6 +29,10 @@ public:
     // dialog's own pages, such as an unsaved script in the editor.
     void addCloseGuard(Guard guard);
 
+    // True when the local script collection holds nothing unsaved, or the
+    // user agrees to drop it. It outlives every window but the program.
+    static bool mayDropLocalScripts(QWidget* parent);
+
     QListWidget* pageList() const { return m_list; }
     QTabWidget* pageStack() const { return m_stack; }
     EnvOptionView* envView() const { return m_env; }

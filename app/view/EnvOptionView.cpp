@@ -62,11 +62,22 @@ void EnvOptionView::initLanguages()
         return;
     for (const Language& language : translator->languages())
         m_language->addItem(QIcon(), language.title, language.key);
-    // An unknown saved key matches no title: the first entry stays shown.
-    m_language->setCurrentText(translator->currentLanguage().title);
+    // The language the texts are shown in, which is not the stored one when
+    // its file is missing; the source language even without a list.
+    const Language inUse = translator->languageInUse();
+    if (m_language->findData(inUse.key) < 0)
+        m_language->insertItem(0, QIcon(), inUse.title, inUse.key);
+    m_language->setCurrentIndex(m_language->findData(inUse.key));
     connect(m_language, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
-        if (Translator* t = Translator::instance())
-            t->setLang(m_language->currentData(Qt::UserRole).toString());
+        Translator* t = Translator::instance();
+        if (!t)
+            return;
+        if (!t->setLang(m_language->currentData(Qt::UserRole).toString())) {
+            // Nothing changed, nothing to restart for.
+            const QSignalBlocker blocker(m_language);
+            m_language->setCurrentIndex(m_language->findData(t->languageInUse().key));
+            return;
+        }
         askRestart();
     });
 }

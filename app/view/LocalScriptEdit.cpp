@@ -17,6 +17,7 @@
 #include "helper/manager/ScriptManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
+#include "view/StepListFile.h"
 
 namespace {
 constexpr int RowHeight = 48;
@@ -237,13 +238,10 @@ void LocalScriptEdit::onEditNote()
 
 void LocalScriptEdit::onImport()
 {
-    std::string text;
-    if (!m_backup->fromString(text))
-        return;
     // Checked as the device's script page checks it: a list with a step the
     // device could not hold changes nothing.
     QList<Vexo::ScriptStep> steps;
-    if (!VexoDevice::instance()->scriptManager()->parseStepList(text, steps))
+    if (!StepListFile::open(steps, this))
         return;
     m_script.setSteps(steps);
     m_modified = true;
@@ -253,7 +251,7 @@ void LocalScriptEdit::onImport()
 
 void LocalScriptEdit::onExport()
 {
-    Utils::exportToJson(Vexo::ScriptStep::listToJson(m_script.steps()));
+    StepListFile::save(m_script.steps(), this);
 }
 
 void LocalScriptEdit::onClear()

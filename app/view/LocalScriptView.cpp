@@ -208,8 +208,12 @@ void LocalScriptManage::onOpen()
 {
     if (!confirmDiscard(Translator::translate(QStringLiteral("未保存，是否继续？"))))
         return;
-    if (!m_collection->openFile())
+    bool cancelled = false;
+    if (!m_collection->openFile(&cancelled)) {
+        if (!cancelled)
+            IMessageBox::warn(Translator::translate(QStringLiteral("无法打开：文件不是可读的本地脚本文件")), this);
         return;
+    }
     m_search->clear();
     refresh();
 }
@@ -219,6 +223,8 @@ void LocalScriptManage::onNew()
     if (!confirmDiscard(Translator::translate(QStringLiteral("未保存，是否继续？"))))
         return;
     m_collection->newFile();
+    // A new collection counts as saved, but the manager announces nothing.
+    m_saveIcon->setEnabled(!m_collection->isSaved());
     Utils::clearListWidget(m_list);
     refresh();
 }

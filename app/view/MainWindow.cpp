@@ -6,7 +6,6 @@
 #include "component/MenuList.h"
 #include "component/StringEditDialog.h"
 #include "component/ToolTip.h"
-#include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/VexoDevice.h"
@@ -338,8 +337,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The local collection outlives every window: leaving the program is
     // the last chance to keep its changes.
-    if (!LocalScriptManager::instance()->isSaved()
-        && IMessageBox::question(Translator::translate("未保存，是否继续？"), this) != 1) {
+    if (!AppOptionsDialog::mayDropLocalScripts(this)) {
         event->ignore();
         return;
     }

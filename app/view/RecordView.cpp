@@ -28,6 +28,7 @@
 #include "view/RecordOptions.h"
 #include "view/ScriptNotice.h"
 #include "view/SelectScriptDialog.h"
+#include "view/StepListFile.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ void RecordView::onSaveTrigger()
 {
     DialogGuard guard(m_dialogs);
     convertToSteps();
-    Utils::exportToJson(Vexo::ScriptStep::listToJson(m_steps));
+    StepListFile::save(m_steps, this);
 }
 
 void RecordView::onWriteTrigger()

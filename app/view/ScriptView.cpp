@@ -5,7 +5,6 @@
 #include "component/RangeDialog.h"
 #include "component/SelectLocalScript.h"
 #include "component/StringEditDialog.h"
-#include "helper/BackUp.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/Translator.h"
 #include "helper/manager/ScriptManager.h"
@@ -16,6 +15,7 @@
 #include "view/ScriptStepEditDialog.h"
 #include "view/SearchStepDialog.h"
 #include "view/SelectScriptDialog.h"
+#include "view/StepListFile.h"
 #include "view/TextareaDialog.h"
 
 #include <QComboBox>
@@ -401,14 +401,7 @@ void ScriptView::showScriptName()
 
 bool ScriptView::readStepList(QList<Vexo::ScriptStep>& steps)
 {
-    std::string text;
-    if (!BackUp::instance()->fromString(text))
-        return false;
-    if (!m_manager->parseStepList(text, steps)) {
-        IMessageBox::warn(Translator::translate(QStringLiteral("无法导入：文件不是有效的步骤列表")), this);
-        return false;
-    }
-    return true;
+    return StepListFile::open(steps, this);
 }
 
 void ScriptView::importSteps()
@@ -430,7 +423,7 @@ void ScriptView::importToScripts()
 
 void ScriptView::exportSteps()
 {
-    Utils::exportToJson(Vexo::ScriptStep::listToJson(m_manager->steps()));
+    StepListFile::save(m_manager->steps(), this);
 }
 
 void ScriptView::renameScript()

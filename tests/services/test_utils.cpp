@@ -9,10 +9,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QButtonGroup>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "support/FileSizeLimit.h"
+#include "support/ModalHelper.h"
 
 namespace {
 
@@ -210,7 +215,8 @@ private slots:
         QCOMPARE(call.calls, 1);
         QCOMPARE(call.parent, nullptr);
         QCOMPARE(call.caption, QStringLiteral("Save File"));
-        QCOMPARE(call.dir, dataDirPath());
+        // The data folder is not there yet: the dialog starts above it.
+        QCOMPARE(call.dir, tmp + QStringLiteral("/app"));
         QCOMPARE(call.filter, QStringLiteral("Json (*.json)"));
         QCOMPARE(readAll(dir + QLatin1Char('/') + written), QByteArray("[{\"a\":1}]"));
     }
@@ -267,6 +273,79 @@ private slots:
         QVERIFY(!Utils::exportToJson(QStringLiteral("[1]")));
         QCOMPARE(readAll(dir + QStringLiteral("/x.json")), QByteArray("old"));
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The platform's dialog, given a folder that does not exist, starts in
+    // the folder above with its name typed in as the file name.
+    void dialogsStartInAFolderThatExists_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("start"); // under tmp
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("save, no data folder") << true << "/app/datas" << "/app";
+        QTest::newRow("open, no data folder") << false << "/app/datas" << "/app";
+        QTest::newRow("save, two levels missing") << true << "/app/datas/script" << "/app";
+        QTest::newRow("save, folder there") << true << "/there" << "/there";
+    }
+
+    void dialogsStartInAFolderThatExists()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, start);
+        QFETCH(QString, shown);
+        QDir().mkpath(tmp + QStringLiteral("/there"));
+        QVERIFY(!QFileInfo::exists(tmp + QStringLiteral("/app/datas")));
+        QString directory;
+        QString name = QStringLiteral("<not shown>");
+        ModalHelper::onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+            directory = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            dialog->reject();
+        });
+        const QString answer = save ? Utils::getSaveFileName(nullptr, QStringLiteral("Save File"), tmp + start, QString())
+                                    : Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), tmp + start, QString());
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(directory, tmp + shown);
+        QCOMPARE(name, QString());
+    }
+
+    // The disk fills while the new text is written: the old file must stay
+    // as it was, and the caller must hear of it.
+    void writeOntoFullDisk_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("ownerOnly");
+        // Under Qt's write buffer the bytes reach the disk only at the flush.
+        QTest::newRow("buffered") << 11500 << false;
+        QTest::newRow("buffered, owner only") << 11500 << true;
+        QTest::newRow("larger than the buffer") << 40000 << false;
+    }
+
+    void writeOntoFullDisk()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, ownerOnly);
+        const QString dir = tmp + QStringLiteral("/full/") + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/c.json");
+        const QByteArray old(94, 'o');
+        QVERIFY(Utils::writeTextFile(path, QString::fromLatin1(old)));
+
+        bool written = true;
+        {
+            FileSizeLimit full(4096);
+            QVERIFY(full.active());
+            written = Utils::writeTextFile(path, QString(size, QLatin1Char('n')), ownerOnly);
+        }
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), old);
+        // No cut temporary file left behind either.
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.json")});
+
+        // With room again the same write goes through.
+        QVERIFY(Utils::writeTextFile(path, QString(size, QLatin1Char('n')), ownerOnly));
+        QCOMPARE(readAll(path), QByteArray(size, 'n'));
     }
 
     void randomString()

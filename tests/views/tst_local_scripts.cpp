@@ -15,6 +15,7 @@
 #include "helper/doc/DocHelper.h"
 #include "helper/utils/Utils.h"
 #include "support/FileDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "view/LocalScriptEdit.h"
 #include "view/LocalScriptView.h"
 
@@ -34,6 +35,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Three scripts; the second has ten steps with codes 10..19.
@@ -196,6 +203,9 @@ private slots:
         }
         QCOMPARE(page.titleLabel()->text(), openAction ? QString("Other") : Translator::translate("未命名"));
         QCOMPARE(page.list()->count(), openAction ? 3 : 0);
+        // Nothing of the collection now shown waits to be saved.
+        QVERIFY(m->isSaved());
+        QVERIFY(!page.saveIcon()->isEnabled());
     }
 
     void cancelledOpenChangesNothing()
@@ -222,6 +232,106 @@ private slots:
         QVERIFY(!m->isSaved());
         QVERIFY(page.saveIcon()->isEnabled());
         QVERIFY(QDir(path).removeRecursively());
+    }
+
+    // The disk fills while an 11.5 KB collection is saved over a small one.
+    void saveOntoFullDiskKeepsTheFile()
+    {
+        const QByteArray old = R"({"scripts":[{"data":null,"note":"keep me","title":"old script"}],"title":"Old"})";
+        openFixture(old);
+        LocalScriptManage page;
+        while (true) {
+            std::string text;
+            m->toJson(text);
+            if (text.size() > 11500)
+                break;
+            page.addIcon()->click();
+        }
+        QVERIFY(page.saveIcon()->isEnabled());
+
+        QString text;
+        {
+            FileSizeLimit full(4096);
+            QVERIFY(full.active());
+            answerBox(&text);
+            page.saveIcon()->click();
+        }
+        QCOMPARE(text, Translator::translate("保存失败"));
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(QDir(tmp()).entryList({ "coll.json*" }, QDir::Files | QDir::Hidden), QStringList{ "coll.json" });
+        QVERIFY(!m->isSaved());
+        QVERIFY(page.saveIcon()->isEnabled());
+
+        // With room again the same click saves it.
+        page.saveIcon()->click();
+        QVERIFY(m->isSaved());
+        QVERIFY(readFile(path).size() > 11500);
+    }
+
+    // A file action that fails says so and leaves everything as it was.
+    void failuresAreShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("content"); // of the chosen file; empty: a folder stands there
+        QTest::addColumn<QString>("message");
+        const QString unreadable = QStringLiteral("无法打开：文件不是可读的本地脚本文件");
+        QTest::newRow("open, cut JSON") << "open" << QByteArray("{\"scripts\":[{\"da") << unreadable;
+        QTest::newRow("open, not an object") << "open" << QByteArray("[1,2]") << unreadable;
+        QTest::newRow("open, a folder") << "open" << QByteArray() << unreadable;
+        QTest::newRow("chooser open, cut JSON") << "choose" << QByteArray("{") << unreadable;
+        QTest::newRow("import, an object") << "import" << QByteArray(R"({"code":5})")
+                                           << QStringLiteral("无法导入：文件不是有效的步骤列表");
+        QTest::newRow("import, a folder") << "import" << QByteArray() << QStringLiteral("无法导入：文件无法读取");
+        QTest::newRow("export, onto a folder") << "export" << QByteArray() << QStringLiteral("导出失败：文件无法写入");
+    }
+    void failuresAreShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString chosen = tmp() + "/chosen.json";
+        QFile::remove(chosen);
+        QDir(chosen).removeRecursively();
+        if (content.isEmpty())
+            QVERIFY(QDir().mkpath(chosen));
+        else
+            writeFile(chosen, content);
+        const QByteArray before = readFile(path);
+
+        LocalScriptView view;
+        LocalScriptManage* page = view.managePage();
+        LocalScriptEdit* edit = view.editPage();
+        FileDialogs d;
+        d.open = d.save = chosen;
+        QString text;
+        answerBox(&text);
+        if (action == "open") {
+            page->openIcon()->click();
+        } else if (action == "choose") {
+            SelectLocalScript chooser;
+            for (Icon* icon : chooser.findChildren<Icon*>()) {
+                if (icon->glyph() == 0xF07C)
+                    icon->click();
+            }
+            QCOMPARE(chooser.list()->count(), 3);
+        } else {
+            page->row(1)->editIcon()->click();
+            (action == "import" ? edit->importIcon() : edit->exportIcon())->click();
+            QCOMPARE(codes(edit->script()), (QList<int>{ 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 }));
+            QVERIFY(!view.hasUnsavedEdits());
+        }
+        QCOMPARE(text, Translator::translate(message));
+        QCOMPARE(m->path(), path);
+        QCOMPARE(m->title(), QString("Coll"));
+        QCOMPARE(m->scripts().size(), 3);
+        QVERIFY(m->isSaved());
+        QCOMPARE(page->list()->count(), 3);
+        QCOMPARE(readFile(path), before);
+        if (content.isEmpty())
+            QVERIFY(QFileInfo(chosen).isDir());
+        else
+            QCOMPARE(readFile(chosen), content);
+        QDir(chosen).removeRecursively();
     }
 
     void anEmptyCollectionIsNotReadAgain()
@@ -334,12 +444,12 @@ private slots:
         writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":300,"number":1,"values":[]}])");
         FileDialogs d;
         d.open = file;
+        QString text;
+        answerBox(&text);
         edit->importIcon()->click();
+        QCOMPARE(text, Translator::translate("无法导入：文件不是有效的步骤列表"));
         QCOMPARE(edit->script().steps().size(), 10);
         QVERIFY(m->isSaved());
-        writeFile(file, "{}");
-        edit->importIcon()->click();
-        QCOMPARE(edit->script().steps().size(), 10);
 
         writeFile(file, R"([{"code":5,"number":40,"values":[1]},{"code":8,"number":41,"values":[2]}])");
         edit->importIcon()->click();

@@ -298,7 +298,8 @@ private slots:
         QString question;
         answerBox(&question, false);
         window.close();
-        QCOMPARE(question, Translator::translate("未保存，是否继续？"));
+        // The question names what would be lost.
+        QCOMPARE(question, Translator::translate("本地脚本文件未保存，是否继续？"));
         QVERIFY(window.isVisible());
         QCOMPARE(LocalScriptManager::instance()->scripts().size(), 1);
 

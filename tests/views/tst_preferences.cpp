@@ -194,6 +194,101 @@ private slots:
         QCOMPARE(QSettings().value(Settings::Lang), QVariant("xx"));
     }
 
+    // The language box shows the language the texts are in, also when the
+    // stored one's dictionary or the whole list is missing.
+    void languageBoxShowsTheLanguageInUse_data()
+    {
+        QTest::addColumn<QByteArray>("list"); // lang.json; empty: missing
+        QTest::addColumn<QStringList>("dictionaries");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("shown");
+        const QByteArray both = R"({"languages":[{"title":"中文","key":"zh"},{"title":"English","key":"en"}]})";
+        QTest::newRow("English there") << both << QStringList{ "zh", "en" } << QStringList{ "中文", "English" } << "English";
+        QTest::newRow("English missing") << both << QStringList{ "zh" } << QStringList{ "中文", "English" } << "中文";
+        QTest::newRow("list missing") << QByteArray() << QStringList{ "zh", "en" } << QStringList{ "中文" } << "中文";
+        QTest::newRow("source not listed, English missing")
+            << QByteArray(R"({"languages":[{"title":"English","key":"en"}]})") << QStringList{} << QStringList{ "中文", "English" }
+            << "中文";
+    }
+    void languageBoxShowsTheLanguageInUse()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, dictionaries);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, shown);
+        // No other language's dictionary left installed by earlier tests.
+        QSettings().setValue(Settings::Lang, "zh");
+        Translator::instance()->init();
+        const QString app = qEnvironmentVariable("VEXO_TEST_TMP") + "/lang-" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(app + "/lang"));
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        if (!list.isEmpty())
+            QVERIFY(write(app + "/lang/lang.json", list));
+        for (const QString& key : dictionaries)
+            QVERIFY(write(app + "/lang/" + key + ".json", R"({"dict":{"语言":"Language"}})"));
+        Utils::setAppDirPath(app);
+        QSettings().setValue(Settings::Lang, "en");
+        Translator::instance()->init();
+
+        EnvOptionView view;
+        QComboBox* box = view.languageBox();
+        QStringList titles;
+        for (int i = 0; i < box->count(); ++i)
+            titles << box->itemText(i);
+        QCOMPARE(titles, entries);
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(Translator::translate("语言"), shown == "English" ? QString("Language") : QString("语言"));
+
+        // Choosing a language whose file is missing changes nothing: the box
+        // goes back, and there is no restart to offer.
+        const int other = box->findText(shown == "中文" ? "English" : "中文");
+        if (other >= 0 && !dictionaries.contains(box->itemData(other).toString())) {
+            QString question;
+            answerBox(&question, true);
+            box->setCurrentIndex(other);
+            QCOMPARE(box->currentText(), shown);
+            QVERIFY(question.isEmpty());
+            QCOMPARE(m_restarts, 0);
+        }
+        Utils::setAppDirPath(QString());
+        Translator::instance()->init();
+    }
+
+    void restartWithAnUnsavedCollectionAsks_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("restarts");
+        QTest::newRow("saved: restarts") << false << QList<bool>{ true } << 1;
+        QTest::newRow("unsaved, kept") << true << QList<bool>{ true, false } << 0;
+        QTest::newRow("unsaved, dropped") << true << QList<bool>{ true, true } << 1;
+    }
+    void restartWithAnUnsavedCollectionAsks()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, restarts);
+        LocalScriptManager* collection = LocalScriptManager::instance();
+        collection->newFile();
+        if (unsaved)
+            collection->create();
+
+        AppOptionsDialog dialog;
+        dialog.show();
+        QStringList texts;
+        answerBoxes(&texts, answers);
+        dialog.envView()->tipsChoice()->button(0)->click();
+        QCOMPARE(texts.size(), answers.size());
+        if (unsaved)
+            QCOMPARE(texts.at(1), Translator::translate("本地脚本文件未保存，是否继续？"));
+        QCOMPARE(m_restarts, restarts);
+        QCOMPARE(collection->scripts().size(), unsaved ? 1 : 0);
+        collection->newFile();
+    }
+
     void closeGuardKeepsEditorWork()
     {
         AppOptionsDialog dialog;

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 #include <sstream>
@@ -15,21 +14,6 @@ namespace {
 
 const char* const DefaultCollection = "{\"scripts\":null,\"title\":\"Default collection\"}";
 const QString FileFilter = QStringLiteral("Json (*.json)");
-
-// Replaces path only once the whole text is on disk.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 } // namespace
 
@@ -131,16 +115,18 @@ bool LocalScriptManager::init()
 
 bool LocalScriptManager::createDefaultFile()
 {
-    if (!writeWhole(defaultFilePath(), QByteArray(DefaultCollection))) {
+    if (!Utils::writeFile(defaultFilePath(), QByteArray(DefaultCollection))) {
         qDebug() << "open json file failed!";
         return false;
     }
     return true;
 }
 
-bool LocalScriptManager::openFile()
+bool LocalScriptManager::openFile(bool* cancelled)
 {
     const QString chosen = Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), m_folder, FileFilter);
+    if (cancelled)
+        *cancelled = chosen.isEmpty();
     if (chosen.isEmpty())
         return false;
 
@@ -207,7 +193,7 @@ bool LocalScriptManager::write(bool* cancelled)
     }
     std::string text;
     toJson(text);
-    if (!writeWhole(target, QByteArray(text.data(), int(text.size())))) {
+    if (!Utils::writeFile(target, QByteArray(text.data(), int(text.size())))) {
         qDebug() << "open json file failed!";
         qWarning() << "script collection not saved:" << target;
         return false;

@@ -27,7 +27,9 @@ public:
     // text that is not a collection.
     bool parse(const std::string& text);
     bool createDefaultFile();
-    bool openFile();
+    // cancelled, when given, tells a declined dialog from a file that could
+    // not be read as a collection. Either way nothing changes.
+    bool openFile(bool* cancelled = nullptr);
     void newFile();
     // cancelled, when given, tells a declined save dialog from a failure.
     bool write(bool* cancelled = nullptr);

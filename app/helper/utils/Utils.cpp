@@ -101,18 +101,34 @@ void Utils::setFileDialogs(FileDialog open, FileDialog save)
     saveDialog() = std::move(save);
 }
 
+QString Utils::existingFolder(const QString& path)
+{
+    // A dialog given a folder that does not exist takes its last part for a
+    // file name: start in the nearest folder that is there instead.
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            return QDir::homePath();
+        folder = up;
+    }
+    return folder;
+}
+
 QString Utils::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    const QString start = existingFolder(dir);
     if (openDialog())
-        return openDialog()(parent, caption, dir, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return openDialog()(parent, caption, start, filter);
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
 QString Utils::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    const QString start = existingFolder(dir);
     if (saveDialog())
-        return saveDialog()(parent, caption, dir, filter);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return saveDialog()(parent, caption, start, filter);
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
 QString Utils::numberLabel(int index, int total, QChar fill)
@@ -150,17 +166,24 @@ bool Utils::createNewFile(QString dir, QString name)
 
 bool Utils::writeTextFile(const QString& path, const QString& text, bool ownerOnly)
 {
+    return writeFile(path, text.toUtf8(), ownerOnly);
+}
+
+bool Utils::writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly)
+{
+    if (path.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // Before the first byte, so the text is never readable by others.
-    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    bool written = !ownerOnly || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    written = written && file.write(bytes) == bytes.size();
+    // A short file's bytes wait in the buffer: a full disk shows only when
+    // they are flushed, and commit() would still put the cut file in place.
+    written = written && file.flush();
+    if (!written) {
+        qWarning().noquote() << "Writing" << path << "failed:" << file.errorString();
         file.cancelWriting();
         file.commit();
         return false;
@@ -168,14 +191,16 @@ bool Utils::writeTextFile(const QString& path, const QString& text, bool ownerOn
     return file.commit();
 }
 
-bool Utils::exportToJson(const std::string& text)
+bool Utils::exportToJson(const std::string& text, bool* cancelled)
 {
-    return exportToJson(QString::fromUtf8(text.data(), int(text.size())));
+    return exportToJson(QString::fromUtf8(text.data(), int(text.size())), cancelled);
 }
 
-bool Utils::exportToJson(const QString& text)
+bool Utils::exportToJson(const QString& text, bool* cancelled)
 {
     QString path = getSaveFileName(nullptr, QStringLiteral("Save File"), dataDirPath(), QStringLiteral("Json (*.json)"));
+    if (cancelled)
+        *cancelled = path.isEmpty();
     if (!path.isEmpty()) {
         path = withJsonSuffix(path);
         if (writeTextFile(path, text))

@@ -70,9 +70,13 @@ public:
 
     // Every open and save dialog of the program goes through these two, so a
     // test can answer them. An empty function restores the platform dialog.
+    // The dialog starts in dir, or in its nearest folder that exists.
     static void setFileDialogs(FileDialog open, FileDialog save);
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+
+    // path when it is a folder, else the nearest folder above it that is.
+    static QString existingFolder(const QString& path);
 
     static QString numberLabel(int index, int total = 0, QChar fill = QLatin1Char('0'));
     // Throws the plain string "It not file name." when name holds no ".".
@@ -81,10 +85,14 @@ public:
     static QString withJsonSuffix(const QString& path);
 
     static bool createNewFile(QString dir, QString name);
-    static bool exportToJson(const std::string& text);
-    static bool exportToJson(const QString& text);
-    // Writes text as UTF-8 into path, replacing the file only once the
-    // whole text is written. ownerOnly: readable by the user alone.
+    // cancelled, when given, tells a declined dialog from a failed write.
+    static bool exportToJson(const std::string& text, bool* cancelled = nullptr);
+    static bool exportToJson(const QString& text, bool* cancelled = nullptr);
+    // Every file the program saves goes through writeFile: the file at path
+    // is replaced only once all bytes are on disk, else it stays as it was.
+    // ownerOnly: readable by the user alone.
+    static bool writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+    // The text as UTF-8, through writeFile.
     static bool writeTextFile(const QString& path, const QString& text, bool ownerOnly = false);
 
     static QList<QColor> randomColors(int count);
