@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QAbstractListModel>
 #include <QList>
-#include <QWidget>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -14,25 +14,38 @@ class ActiveIcon;
 class Icon;
 class LocalScriptManager;
 class QLabel;
-class QListWidget;
+class QListView;
 class Record;
 class ScriptManager;
 class SystemHotkey;
 class VexoDevice;
 
-// One row of the recorder's list: what happened and the pause after it.
-class RecordWidget : public QWidget
+// The recording: the records in order, and the list's rows for them. A
+// record is appended at once; the rows follow in one step per batch, so a
+// long, fast recording costs the list no more than a short one.
+class RecordModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    RecordWidget(const Record& record, QWidget* parent = nullptr);
-    ~RecordWidget() override;
+    enum Role { DelayTextRole = Qt::UserRole + 1, DeviceRole, ActionRole };
 
-    void setDelay(qint64 delay);
-    QString delayText() const;
+    explicit RecordModel(QObject* parent = nullptr);
+    ~RecordModel() override;
+
+    const std::vector<std::unique_ptr<Record>>& records() const { return m_records; }
+    void append(std::unique_ptr<Record> record);
+    // Gives the appended records their rows and redraws the last row shown,
+    // whose pause the newest record closed.
+    void catchUp();
+    void truncate(std::size_t count);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QLabel* m_delay;
+    std::vector<std::unique_ptr<Record>> m_records;
+    int m_rows = 0;
 };
 
 // The macro recorder: records keyboard and mouse input of the whole desktop
@@ -51,10 +64,11 @@ public:
 
     bool isRunning() const { return m_running; }
     bool isOpen() const { return m_open; }
-    const std::vector<std::unique_ptr<Record>>& records() const { return m_records; }
+    const std::vector<std::unique_ptr<Record>>& records() const { return m_model->records(); }
     const QList<Vexo::ScriptStep>& steps() const { return m_steps; }
     int total() const { return m_total; }
-    QListWidget* list() const { return m_list; }
+    QListView* list() const { return m_list; }
+    RecordModel* model() const { return m_model; }
     QLabel* statusLabel() const { return m_status; }
     Icon* playButton() const { return m_play; }
     Icon* stopButton() const;
@@ -80,15 +94,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The recorder's settings, read when capture starts or resumes (the
+    // options cannot change while it runs), not once per event.
+    struct Options
+    {
+        bool mouse = false;
+        bool track = false;
+        bool fixedDelay = false;
+        qint64 delay = 0;
+    };
+
     static bool isOptionEnabled(const QString& key);
+    void readOptions();
     void registerHotkey();
     void onHotkey();
-    void onPlayClicked();
+    void startOrPause(QWidget* clicked);
+    void stop(QWidget* clicked);
     void dropOwnClick(QWidget* button);
-    void pollInput();
+    void takeInput(bool everything);
+    void showNewRows();
     void updateWriteButton();
-    void addRecord(std::unique_ptr<Record> record);
-    void updateLastDelay();
+    void addRecord(std::unique_ptr<Record> record, qint64 time);
+    void updateLastDelay(qint64 now);
     void updateMemoryLabel();
     void convertToSteps();
     void removeHooks();
@@ -103,16 +130,19 @@ private:
     // A dialog of the recorder is open: the hot key must not start a
     // recording under it.
     int m_dialogs = 0;
-    // Monotonic: a clock change never gives a negative or huge pause.
-    QElapsedTimer m_clock;
+    Options m_settings;
+    // On the capture's monotonic clock (hookClock): a clock change never
+    // gives a negative or huge pause, and a pause is measured between the
+    // events themselves, however late they are taken.
     qint64 m_lastTime = 0;
     // The last record's pause is counted in the total.
     bool m_lastDelayKnown = false;
-    std::vector<std::unique_ptr<Record>> m_records;
     QList<Vexo::ScriptStep> m_steps;
     int m_total = 0;
 
-    QListWidget* m_list;
+    RecordModel* m_model;
+    QListView* m_list;
+    QTimer m_rowsTimer;
     QLabel* m_status;
     Icon* m_play;
     ActiveIcon* m_stop;

@@ -2,6 +2,7 @@
 // A capture backend that delivers nothing by itself: the test calls the
 // hook procedures as the X11 thread would.
 
+#include <functional>
 #include <memory>
 
 #include "helper/input/InputHook.h"
@@ -12,6 +13,8 @@ struct FakeCaptureState
     int starts = 0;
     int stops = 0;
     bool running = false;
+    // Runs as the capture starts: input the user makes at that moment.
+    std::function<void()> onStart;
 };
 
 class FakeCapture : public CaptureBackend
@@ -22,6 +25,8 @@ public:
     {
         ++m_state->starts;
         m_state->running = m_state->available;
+        if (m_state->onStart)
+            m_state->onStart();
         return m_state->available;
     }
     void stop() override

@@ -177,19 +177,44 @@ private slots:
         QCOMPARE(feedAndPoll({{0x41, false}}), QStringList{"down 4"});
     }
 
-    void fullQueueDropsTheOldest()
+    // No fixed queue: a burst is kept whole, keyboard and mouse merged in
+    // the order they came, repeats left out; what came before the hooks
+    // went is still there to take.
+    void burstIsKeptWholeInOrder()
     {
+        QVERIFY(installKeyboardHook(0));
         QVERIFY(installMouseHook());
-        for (int i = 0; i < HookQueueLimit + 3; ++i)
-            mouseHookProc(MouseMessage::Move, i, 0);
-        HookMouseEvent m;
-        QCOMPARE(pollHookMouse(&m), 0);
-        QCOMPARE(m.x, 3);
-        int rest = 1;
-        while (pollHookMouse(&m) == 0)
-            ++rest;
-        QCOMPARE(rest, HookQueueLimit);
-        QCOMPARE(m.x, HookQueueLimit + 2);
+        QStringList expected;
+        for (int i = 0; i < 20000; ++i) {
+            if (i % 1000 == 500) {
+                keyboardHookProc(0x41, 0);
+                keyboardHookProc(0x41, 0); // a repeat
+                expected << "key4 0";
+            } else if (i % 1000 == 501) {
+                keyboardHookProc(0x41, HookKeyReleased);
+                expected << "key4 128";
+            } else {
+                mouseHookProc(MouseMessage::Move, i, 0);
+                expected << QStringLiteral("move%1").arg(i);
+            }
+        }
+        removeKeyboardHook();
+        removeMouseHook();
+        QCOMPARE(pendingHookEvents(), 20020);
+        QStringList polled;
+        HookInputEvent e;
+        qint64 last = 0;
+        while (pollHookInput(&e)) {
+            if (e.source == HookInputEvent::KeyInput)
+                polled << QStringLiteral("key%1 %2").arg(e.key.code).arg(e.key.released);
+            else
+                polled << QStringLiteral("move%1").arg(e.mouse.x);
+            QVERIFY(e.time >= last);
+            last = e.time;
+        }
+        QCOMPARE(e.source, HookInputEvent::NoInput);
+        QCOMPARE(polled, expected);
+        QCOMPARE(pendingHookEvents(), 0);
     }
 
     void mouseMessages()

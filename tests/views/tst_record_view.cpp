@@ -3,7 +3,8 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QScreen>
 #include <QSettings>
 
@@ -46,6 +47,11 @@ void tap(int vk)
 void ticks()
 {
     QTest::qWait(15);
+}
+
+int rows(const RecordView& view)
+{
+    return view.list()->model()->rowCount();
 }
 
 QStringList texts(const RecordView& view)
@@ -157,7 +163,7 @@ private slots:
         mouseHookProc(MouseMessage::Wheel, 5, 6, -120);
         view.onPlayTrigger(); // a pause takes what is still queued
         QCOMPARE(texts(view), recorded);
-        QCOMPARE(view.list()->count(), recorded.size());
+        QCOMPARE(rows(view), recorded.size());
     }
 
     void buttonsFollowTheState()
@@ -189,7 +195,7 @@ private slots:
         // Starting again deletes the previous recording.
         view.onPlayTrigger();
         QCOMPARE(view.records().size(), std::size_t(0));
-        QCOMPARE(view.list()->count(), 0);
+        QCOMPARE(rows(view), 0);
         QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
     }
 
@@ -215,7 +221,7 @@ private slots:
         QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 0"));
         key(0x41, true);
         QTRY_COMPARE(view.records().size(), std::size_t(2));
-        QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 4"));
+        QTRY_COMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 4"));
         view.onPlayTrigger();
         view.onStopTrigger();
         QCOMPARE(view.statusLabel()->text(), QStringLiteral("Memory usage: 8"));
@@ -234,8 +240,7 @@ private slots:
         view.onStopTrigger();
         for (const auto& r : view.records())
             QCOMPARE(r->delay(), qint64(35));
-        auto* row = qobject_cast<RecordWidget*>(view.list()->itemWidget(view.list()->item(3)));
-        QCOMPARE(row->delayText(), QStringLiteral("35ms"));
+        QCOMPARE(view.list()->model()->index(3, 0).data(RecordModel::DelayTextRole).toString(), QStringLiteral("35ms"));
         QSettings().setValue(Settings::RecordDelay, 200);
         view.onPlayTrigger();
         tap(0x41);
@@ -319,10 +324,25 @@ private slots:
         QVERIFY(asked.isEmpty());
     }
 
-    // The press on the pause button would otherwise end the script with the
-    // button held down.
+    // Qt reports the click on its release, so the whole click at the pause
+    // button may have been captured by the time the button acts; a click
+    // elsewhere is the user's and stays.
+    void ownPauseClickIsNotRecorded_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("actions");
+        const QStringList keyAndMove{"0", "128", "1"};
+        QTest::newRow("press, its release not yet in") << QStringList{"move", "down", "move+1"} << keyAndMove;
+        QTest::newRow("press and release") << QStringList{"move", "down", "up"} << keyAndMove;
+        QTest::newRow("press, moves, release") << QStringList{"move", "down", "move+1", "move+2", "up+2"} << keyAndMove;
+        QTest::newRow("a click elsewhere") << QStringList{"down@far", "up@far"} << QStringList{"0", "128", "0", "128"};
+        QTest::newRow("released elsewhere: not a click of the button")
+            << QStringList{"down", "up@far"} << QStringList{"0", "128", "0", "128"};
+    }
     void ownPauseClickIsNotRecorded()
     {
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, actions);
         setOption("enabled/mouse", true);
         setOption("enabled/track", true);
         RecordView view;
@@ -333,21 +353,141 @@ private slots:
         ticks();
         const qreal ratio = view.playButton()->devicePixelRatioF();
         const QPoint on = view.playButton()->mapToGlobal(view.playButton()->rect().center()) * ratio;
-        mouseHookProc(MouseMessage::Move, on.x(), on.y());
-        mouseHookProc(MouseMessage::LeftDown, on.x(), on.y());
-        mouseHookProc(MouseMessage::Move, on.x() + 1, on.y());
+        for (const QString& token : input) {
+            const QStringList parts = token.split(QLatin1Char('+'));
+            QPoint at = on + QPoint(parts.value(1).toInt(), 0);
+            QString what = parts.first();
+            if (what.endsWith(QLatin1String("@far"))) {
+                what.chop(4);
+                at = QPoint(3, 3);
+            }
+            const MouseMessage message = what == "move" ? MouseMessage::Move
+                                         : what == "down" ? MouseMessage::LeftDown
+                                                          : MouseMessage::LeftUp;
+            mouseHookProc(message, at.x(), at.y());
+        }
         view.playButton()->click();
         QVERIFY(!view.isRunning());
         view.onStopTrigger();
-        QStringList actions;
+        QStringList recorded;
         for (const auto& r : view.records())
-            actions << QString::number(r->action());
-        QCOMPARE(actions, (QStringList{"0", "128", "1"}));
-        QCOMPARE(view.list()->count(), 3);
+            recorded << QString::number(r->action());
+        QCOMPARE(recorded, actions);
+        QCOMPARE(rows(view), actions.size());
         int sizes = 0;
         for (const auto& r : view.records())
             sizes += r->size();
         QCOMPARE(view.total(), sizes);
+    }
+
+    // Keys and pointer that came in between two polls keep the order the
+    // user made them in: a right click after Ctrl went up is no
+    // Ctrl+right-click.
+    void keysAndPointerKeepTheirOrder_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::newRow("within one poll")
+            << QStringList{"ctrl+", "move", "left+", "left-", "ctrl-", "a+", "move", "a-", "right+", "right-"};
+        QStringList taps;
+        for (int i = 1; i <= 1500; ++i) {
+            taps << "move";
+            if (i % 500 == 0)
+                taps << "a+" << "a-";
+        }
+        QTest::newRow("a tap every 500 moves") << taps;
+    }
+    void keysAndPointerKeepTheirOrder()
+    {
+        QFETCH(QStringList, input);
+        setOption("enabled/mouse", true);
+        setOption("enabled/track", true);
+        RecordView view;
+        view.onPlayTrigger();
+        QStringList expected;
+        int x = 0;
+        for (const QString& token : input) {
+            const bool up = token.endsWith(QLatin1Char('-'));
+            if (token == "move") {
+                mouseHookProc(MouseMessage::Move, ++x, 7);
+                expected << QStringLiteral("Move (%1, 7)").arg(x);
+            } else if (token.startsWith("ctrl")) {
+                key(0xA2, up);
+                expected << QStringLiteral("mod1 %1").arg(up ? 128 : 0);
+            } else if (token.startsWith("a")) {
+                key(0x41, up);
+                expected << QStringLiteral("key4 %1").arg(up ? 128 : 0);
+            } else {
+                const bool left = token.startsWith("left");
+                mouseHookProc(left ? (up ? MouseMessage::LeftUp : MouseMessage::LeftDown)
+                                   : (up ? MouseMessage::RightUp : MouseMessage::RightDown),
+                              x, 7);
+                expected << QStringLiteral("button%1 %2").arg(left ? 1 : 2).arg(up ? 128 : 0);
+            }
+        }
+        view.onPlayTrigger(); // the pause takes everything queued
+        QStringList recorded;
+        for (const auto& r : view.records()) {
+            if (r->action() == Record::Move)
+                recorded << r->text();
+            else if (r->device() == Record::Keyboard)
+                recorded << QStringLiteral("%1%2 %3").arg(r->isModifier() ? "mod" : "key").arg(r->code()).arg(r->action());
+            else
+                recorded << QStringLiteral("button%1 %2").arg(r->code()).arg(r->action());
+        }
+        QCOMPARE(recorded, expected);
+    }
+
+    // A burst far larger than one tick can take: all of it is recorded, in
+    // order, and the event loop runs between the slices it is taken in
+    // (the window repaints, the hot key can act).
+    void longBurstIsTakenWholeInSlices()
+    {
+        setOption("enabled/track", true);
+        RecordView view;
+        view.onPlayTrigger();
+        const int burst = 30000;
+        for (int i = 0; i < burst; ++i)
+            mouseHookProc(MouseMessage::Move, i, 0);
+        std::size_t seenBetween = 0;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, &view, [&] {
+            if (seenBetween == 0)
+                seenBetween = view.records().size();
+        });
+        probe.start();
+        QTRY_COMPARE_WITH_TIMEOUT(view.records().size(), std::size_t(burst), 60000);
+        QVERIFY2(seenBetween > 0 && seenBetween < std::size_t(burst), qPrintable(QString::number(seenBetween)));
+        int expectedX = 0;
+        for (const auto& r : view.records())
+            QCOMPARE(static_cast<const MouseRecord&>(*r).x(), expectedX++);
+        view.onPlayTrigger();
+        QCOMPARE(rows(view), burst);
+    }
+
+    // Input made as a new recording starts over a long one is kept: capture
+    // begins before the old recording is let go.
+    void newRecordingKeepsInputFromItsStart()
+    {
+        RecordView view;
+        view.onPlayTrigger();
+        for (int i = 0; i < 2000; ++i)
+            tap(0x41 + i % 26);
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        QCOMPARE(rows(view), 4000);
+
+        int oldRows = -1;
+        m_fake->onStart = [&] {
+            oldRows = rows(view);
+            tap(0x42);
+        };
+        view.onPlayTrigger();
+        view.onPlayTrigger();
+        QCOMPARE(oldRows, 4000);
+        const QString b = Vexo::Key::keyName(5);
+        QCOMPARE(texts(view), (QStringList{b, b}));
+        QCOMPARE(rows(view), 2);
     }
 
     // Export converts, then the write converts again: the same steps.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -31,10 +32,21 @@ const std::uint8_t keyTable[] = {
 // modifier byte's bit order.
 const std::uint8_t modifierTable[] = {0xA2, 0xA0, 0xA4, 0x5B, 0xA3, 0xA1, 0xA5, 0x5C};
 
+// Both queues draw their numbers from one counter: the merged poll takes
+// the lower, so keys and pointer keep the order they came in.
 struct RawKey
 {
     int vk;
     int flags;
+    quint64 order;
+    qint64 time;
+};
+
+struct RawMouse
+{
+    HookMouseEvent event;
+    quint64 order;
+    qint64 time;
 };
 
 // The hook procedures run on the backend's thread; everything else on the
@@ -45,8 +57,9 @@ struct HookState
     bool keyboard = false;
     bool mouse = false;
     bool backendRunning = false;
+    quint64 arrivals = 0;
     std::deque<RawKey> keys;
-    std::deque<HookMouseEvent> mice;
+    std::deque<RawMouse> mice;
     HookMouseEvent lastMouse; // moves and wheel turns keep its button and released
     std::array<int, HookHeldKeys> held{};
     std::unique_ptr<CaptureBackend> backend;
@@ -67,15 +80,6 @@ CaptureBackend* backend()
     return s.backend.get();
 }
 
-template <typename T>
-void pushBounded(std::deque<T>& queue, const T& item, const char* what)
-{
-    if (queue.size() >= static_cast<std::size_t>(HookQueueLimit)) {
-        queue.pop_front();
-        qWarning() << "Input capture: the" << what << "queue is full, the oldest event was dropped.";
-    }
-    queue.push_back(item);
-}
 
 // Starts the backend for the first hook; a later hook shares it.
 bool startBackend()
@@ -157,8 +161,15 @@ bool installKeyboardHook(unsigned long threadId)
             return true;
         s.held.fill(0);
         s.keys.clear();
+        // Listening before the backend starts: what it sees first is kept.
+        s.keyboard = true;
     }
     if (!startBackend()) {
+        {
+            std::lock_guard<std::mutex> guard(s.lock);
+            s.keyboard = false;
+            s.keys.clear();
+        }
         const QString text = Translator::translate(QStringLiteral("安装钩子出错 !"));
         const QString caption = QStringLiteral("error");
         if (s.errorBox)
@@ -167,8 +178,6 @@ bool installKeyboardHook(unsigned long threadId)
             QMessageBox::critical(nullptr, caption, text);
         return false;
     }
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.keyboard = true;
     return true;
 }
 
@@ -189,11 +198,14 @@ bool installMouseHook()
     {
         std::lock_guard<std::mutex> guard(s.lock);
         s.mice.clear();
+        s.mouse = true;
     }
-    if (!startBackend())
+    if (!startBackend()) {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.mouse = false;
+        s.mice.clear();
         return false;
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.mouse = true;
+    }
     return true;
 }
 
@@ -213,8 +225,9 @@ void keyboardHookProc(int vk, int flags)
 {
     HookState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
+    // Nothing is dropped: a queue grows as long as memory allows.
     if (s.keyboard)
-        pushBounded(s.keys, RawKey{vk, flags}, "keyboard");
+        s.keys.push_back(RawKey{vk, flags, s.arrivals++, hookClock()});
 }
 
 void mouseHookProc(MouseMessage message, int x, int y, int wheelDelta)
@@ -247,7 +260,7 @@ void mouseHookProc(MouseMessage message, int x, int y, int wheelDelta)
     case MouseMessage::Other:
         break;
     }
-    pushBounded(s.mice, e, "mouse");
+    s.mice.push_back(RawMouse{e, s.arrivals++, hookClock()});
 }
 
 int pollHookKey(HookKeyEvent* event)
@@ -273,9 +286,50 @@ int pollHookMouse(HookMouseEvent* event)
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.mouse || s.mice.empty())
         return -1;
-    *event = s.mice.front();
+    *event = s.mice.front().event;
     s.mice.pop_front();
     return 0;
+}
+
+bool pollHookInput(HookInputEvent* event)
+{
+    HookState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (;;) {
+        const bool key = !s.keys.empty() && (s.mice.empty() || s.keys.front().order < s.mice.front().order);
+        if (key) {
+            const RawKey raw = s.keys.front();
+            s.keys.pop_front();
+            HookKeyEvent converted;
+            if (!acceptKey(raw, &converted))
+                continue; // a repeat or an unknown key
+            event->source = HookInputEvent::KeyInput;
+            event->key = converted;
+            event->time = raw.time;
+            return true;
+        }
+        if (s.mice.empty()) {
+            event->source = HookInputEvent::NoInput;
+            return false;
+        }
+        event->source = HookInputEvent::MouseInput;
+        event->mouse = s.mice.front().event;
+        event->time = s.mice.front().time;
+        s.mice.pop_front();
+        return true;
+    }
+}
+
+int pendingHookEvents()
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    return int(state().keys.size() + state().mice.size());
+}
+
+qint64 hookClock()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void setCaptureBackend(std::unique_ptr<CaptureBackend> replacement)

@@ -2,11 +2,13 @@
 
 // System-wide keyboard and mouse capture for the recorder. A capture backend
 // (X11 RECORD by default) feeds the hook procedures from a thread of its own;
-// they only queue the events. The polls, on the GUI thread, turn them into
-// compact records: a HID usage or modifier bit for the keyboard, the pointer
-// position with kind and button for the mouse.
+// they only queue the events, stamped with their order of arrival and time.
+// The polls, on the GUI thread, turn them into compact records: a HID usage
+// or modifier bit for the keyboard, the pointer position with kind and
+// button for the mouse.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -41,10 +43,18 @@ enum class MouseMessage {
     Other,
 };
 
+// The next event of either device, in the order the user made them.
+struct HookInputEvent
+{
+    enum Source { NoInput, KeyInput, MouseInput };
+    Source source = NoInput;
+    HookKeyEvent key;
+    HookMouseEvent mouse;
+    qint64 time = 0; // hookClock() when the capture saw it
+};
+
 // Release bit of the keyboard hook's flags.
 constexpr int HookKeyReleased = 0x80;
-// Events each queue holds before the oldest is dropped.
-constexpr int HookQueueLimit = 4096;
 constexpr int HookHeldKeys = 16;
 
 bool installKeyboardHook(unsigned long threadId);
@@ -55,6 +65,13 @@ bool removeMouseHook();
 int pollHookKey(HookKeyEvent* event);
 // 0 with an event, -1 for none.
 int pollHookMouse(HookMouseEvent* event);
+// Whatever is queued, keyboard and mouse merged by arrival; also after the
+// hooks were removed, so a pause keeps what came before it. False for none.
+bool pollHookInput(HookInputEvent* event);
+// Events queued and not yet polled.
+int pendingHookEvents();
+// Monotonic milliseconds, the clock of the events' times.
+qint64 hookClock();
 // 1 with the event filled in, 0 when the code is neither a key nor a modifier.
 int vkToHid(int vk, int flags, HookKeyEvent* event);
 
