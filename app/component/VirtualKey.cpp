@@ -35,6 +35,13 @@ void VirtualKey::setSize(const QSize& size)
     m_size = size;
     // Keys are placed by hand, outside any layout: take the size at once.
     resize(size);
+    // Two halves in one box: each takes the clicks on its own side only.
+    if (m_knob != Knob::None) {
+        if (ownArea() == rect())
+            clearMask();
+        else
+            setMask(ownArea());
+    }
     updateGeometry();
     update();
 }
@@ -109,7 +116,11 @@ bool VirtualKey::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Enter) {
             m_currentColor = m_hoverColor;
             update();
-        } else if (event->type() == QEvent::Leave && !m_active) {
+        } else if (!m_active
+                   && (event->type() == QEvent::Leave || event->type() == QEvent::ContextMenu
+                       || event->type() == QEvent::Hide)) {
+            // A menu opened over the key, or a page switched away under the
+            // pointer, sends no Leave: the key would stay lit until hovered.
             m_currentColor = m_color;
             update();
         }
@@ -198,14 +209,41 @@ void VirtualKey::paintEvent(QPaintEvent*)
     painter.drawText(rect, Qt::AlignCenter, label.text);
 }
 
+QRectF VirtualKey::knobDisc() const
+{
+    const qreal w = m_size.width();
+    const qreal h = m_size.height();
+    QRectF box(0, 0, w, h);
+    // A half of a knob drawn side by side is about half as wide as high.
+    if (4 * w < 3 * h)
+        box = QRectF(m_knob == Knob::Right ? -w : 0, 0, 2 * w, h);
+    const qreal d = std::min(box.width(), box.height());
+    return QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+}
+
+QRect VirtualKey::ownArea() const
+{
+    const QRect whole(QPoint(0, 0), m_size);
+    if (m_knob == Knob::None)
+        return whole;
+    const QRectF disc = knobDisc();
+    const int middle = qRound(disc.center().x());
+    const QRect side = m_knob == Knob::Left ? QRect(QPoint(0, 0), QPoint(middle - 1, whole.bottom()))
+                                            : QRect(QPoint(middle, 0), whole.bottomRight());
+    return side.intersected(whole);
+}
+
 void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect)
 {
-    const Label turnLabel = fitLabel(font(), turn, QSizeF(m_size.width(), m_size.height()));
+    const QRect area = ownArea();
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(area.width(), area.height()));
+    // The word runs onto the top of the disc: in the disc's own colour its
+    // part there would vanish.
+    painter.setPen(m_theme->fontColor());
     painter.setFont(turnLabel.font);
-    painter.drawText(rect(), side | Qt::AlignTop, turnLabel.text);
+    painter.drawText(area, side | Qt::AlignTop, turnLabel.text);
     const Label label = drawnLabel();
     painter.setFont(label.font);
-    painter.setPen(m_theme->fontColor());
     painter.drawText(labelRect, side | Qt::AlignVCenter, label.text);
 }
 
@@ -214,6 +252,7 @@ KnobLeftVkey::KnobLeftVkey(QWidget* parent)
 {
     m_labelInset = 23.0;
     m_captioned = true;
+    m_knob = Knob::Left;
     lower();
 }
 
@@ -221,11 +260,10 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int w = m_size.width();
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
-    painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft, rect().adjusted(20, 0, 0, 0));
+    painter.drawPie(knobDisc(), 90 * 16, 180 * 16);
+    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft, ownArea().adjusted(20, 0, 0, 0));
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
@@ -233,6 +271,7 @@ KnobRightVkey::KnobRightVkey(QWidget* parent)
 {
     m_labelInset = 23.0;
     m_captioned = true;
+    m_knob = Knob::Right;
     lower();
 }
 
@@ -240,9 +279,8 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int w = m_size.width();
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
-    painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight, rect().adjusted(0, 0, -20, 0));
+    painter.drawPie(knobDisc(), 270 * 16, 180 * 16);
+    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight, ownArea().adjusted(0, 0, -20, 0));
 }

@@ -51,10 +51,18 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    enum class Knob { None, Left, Right };
+
     void paintEvent(QPaintEvent* event) override;
-    qreal labelWidth() const { return m_size.width() - m_labelInset; }
-    // A knob half's turn at the top on its outer side, in the pen's colour,
-    // and its label beside the disc's edge.
+    qreal labelWidth() const { return ownArea().width() - m_labelInset; }
+    // Where a knob's disc lies: halves side by side share it across their
+    // common edge, halves given one box share it in that box.
+    QRectF knobDisc() const;
+    // The part of the key that is its own: all of it, but only its side of
+    // the box on a knob half that shares its box with the other half.
+    QRect ownArea() const;
+    // A knob half's turn at the top on its outer side and its label beside
+    // the disc's edge.
     void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect);
 
     Theme* m_theme;
@@ -74,6 +82,7 @@ protected:
     // A knob half writes its turn at the top: the centred label keeps clear
     // of that line above and below.
     bool m_captioned = false;
+    Knob m_knob = Knob::None;
     ToolTip* m_toolTip;
 };
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -293,6 +295,12 @@ private slots:
         for (const QColor& c : colors)
             QCOMPARE(c.alpha(), 255);
         QVERIFY(Utils::randomColors(0).isEmpty());
+        // Every run of the program starts the C library's generator alike:
+        // the fill must not repeat what an earlier run gave.
+        std::srand(1);
+        const QList<QColor> first = Utils::randomColors(10);
+        std::srand(1);
+        QVERIFY(Utils::randomColors(10) != first);
     }
 
     void contains_data()

@@ -129,10 +129,11 @@ private slots:
         QTest::newRow("fixed size, narrow key") << false << false << QSize(50, 44) << "NumLock" << true << false;
         QTest::newRow("no room at all") << false << false << QSize(20, 20) << "CapsLock" << true << true;
         QTest::newRow("fits as it is") << false << true << QSize(112, 112) << "Keyboard\r\nMm\r\n3#" << false << false;
-        // A knob half draws its label 20 px in from the disc's edge, clear of
-        // its turn written at the top.
-        QTest::newRow("knob half") << true << true << QSize(112, 112)
-                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << true << false;
+        // A knob half (half as wide as high, beside the other half) draws its
+        // label 20 px in from the disc's edge, clear of its turn written at
+        // the top.
+        QTest::newRow("knob half") << true << true << QSize(112, 224)
+                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << false << false;
         // No height for a modifier per line: the line is made smaller instead.
         QTest::newRow("flat key") << false << false << QSize(160, 24) << "Left Ctrl + Left Shift + Left Alt" << true
                                   << false;
