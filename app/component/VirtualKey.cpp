@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -192,7 +193,36 @@ VirtualKey::Label VirtualKey::drawnLabel() const
     QFont font;
     font.setPointSize(std::max(1, m_fontPointSize));
     const qreal caption = m_captioned ? 2 * QFontMetricsF(this->font()).height() : 0.0;
-    return fitLabel(font, m_text, QSizeF(labelWidth(), m_size.height() - caption));
+    const qreal height = m_size.height() - caption;
+    if (m_knob == Knob::None)
+        return fitLabel(font, m_text, QSizeF(labelWidth(), height));
+
+    // A knob half's label stands beside the disc's round edge, only as far
+    // in as its lines' ends need: a fixed step in would leave a small
+    // knob's label no room.
+    const qreal gap = m_labelInset;
+    const qreal r = knobDisc().height() / 2;
+    auto insetFor = [r, gap](qreal h) {
+        const qreal half = std::min(h / 2, r);
+        return r - std::sqrt(r * r - half * half) + gap;
+    };
+    auto fitted = [&](qreal inset) {
+        Label label = fitLabel(font, m_text, QSizeF(ownArea().width() - inset - gap, height));
+        label.inset = inset;
+        return label;
+    };
+    auto heightOf = [](const Label& label) {
+        return QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text).height();
+    };
+    // From the widest room in: each step makes room for the label found.
+    Label label = fitted(insetFor(0));
+    for (int i = 0; i < 8; ++i) {
+        const qreal need = insetFor(heightOf(label));
+        if (need <= label.inset + 0.5)
+            return label;
+        label = fitted(need);
+    }
+    return fitted(insetFor(height));
 }
 
 void VirtualKey::paintEvent(QPaintEvent*)
@@ -233,7 +263,7 @@ QRect VirtualKey::ownArea() const
     return side.intersected(whole);
 }
 
-void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect)
+void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side)
 {
     const QRect area = ownArea();
     const Label turnLabel = fitLabel(font(), turn, QSizeF(area.width(), area.height()));
@@ -243,6 +273,8 @@ void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alig
     painter.setFont(turnLabel.font);
     painter.drawText(area, side | Qt::AlignTop, turnLabel.text);
     const Label label = drawnLabel();
+    const int inset = qCeil(label.inset);
+    const QRect labelRect = side & Qt::AlignLeft ? area.adjusted(inset, 0, 0, 0) : area.adjusted(0, 0, -inset, 0);
     painter.setFont(label.font);
     painter.drawText(labelRect, side | Qt::AlignVCenter, label.text);
 }
@@ -250,7 +282,7 @@ void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alig
 KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
-    m_labelInset = 23.0;
+    m_labelInset = 3.0;
     m_captioned = true;
     m_knob = Knob::Left;
     lower();
@@ -263,13 +295,13 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(knobDisc(), 90 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft, ownArea().adjusted(20, 0, 0, 0));
+    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft);
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
     : VirtualKey(parent)
 {
-    m_labelInset = 23.0;
+    m_labelInset = 3.0;
     m_captioned = true;
     m_knob = Knob::Right;
     lower();
@@ -282,5 +314,5 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
     painter.drawPie(knobDisc(), 270 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight, ownArea().adjusted(0, 0, -20, 0));
+    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight);
 }

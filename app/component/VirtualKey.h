@@ -39,6 +39,8 @@ public:
     struct Label {
         QFont font;
         QString text;
+        // On a knob half: how far in from the disc's outer edge it stands.
+        qreal inset = 0.0;
     };
     static Label fitLabel(QFont font, const QString& text, const QSizeF& room);
     Label drawnLabel() const;
@@ -63,7 +65,7 @@ protected:
     QRect ownArea() const;
     // A knob half's turn at the top on its outer side and its label beside
     // the disc's edge.
-    void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect);
+    void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side);
 
     Theme* m_theme;
     QSize m_size{0, 0};
@@ -76,8 +78,8 @@ protected:
     bool m_hoverable = true;
     bool m_autoFontSize = false;
     bool m_active = false;
-    // What of the key's width the label may not use: a small margin, and on a
-    // knob half also the room beside the disc's edge.
+    // What of the key's width the label may not use: a small margin (a knob
+    // half also keeps clear of its disc's round edge).
     qreal m_labelInset = 6.0;
     // A knob half writes its turn at the top: the centred label keeps clear
     // of that line above and below.
