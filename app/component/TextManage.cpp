@@ -19,7 +19,7 @@ TextLine* TextManage::addItem(int id, const QString& text)
     line->setIndexText(Utils::numberLabel(id));
 
     auto* item = new QListWidgetItem(this);
-    item->setSizeHint(QSize(width(), 40));
+    item->setSizeHint(Utils::listRowSize(40));
     setItemWidget(item, line);
     connect(line, &TextLine::valueChanged, this, &TextManage::valueChanged);
     return line;

@@ -117,6 +117,14 @@ bool ToolTip::eventFilter(QObject* watched, QEvent* event)
             if (!m_hideTimer.isActive())
                 m_hideTimer.start(m_hideDelay, Qt::PreciseTimer, this);
             break;
+        case QEvent::ContextMenu:
+        case QEvent::Hide:
+            // No Leave follows a menu over the target or the target going
+            // away under the pointer: the tip would stay on screen.
+            m_showTimer.stop();
+            m_hideTimer.stop();
+            hide();
+            break;
         default:
             break;
         }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +36,13 @@ void VirtualKey::setSize(const QSize& size)
     m_size = size;
     // Keys are placed by hand, outside any layout: take the size at once.
     resize(size);
+    // Two halves in one box: each takes the clicks on its own side only.
+    if (m_knob != Knob::None) {
+        if (ownArea() == rect())
+            clearMask();
+        else
+            setMask(ownArea());
+    }
     updateGeometry();
     update();
 }
@@ -109,7 +117,11 @@ bool VirtualKey::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Enter) {
             m_currentColor = m_hoverColor;
             update();
-        } else if (event->type() == QEvent::Leave && !m_active) {
+        } else if (!m_active
+                   && (event->type() == QEvent::Leave || event->type() == QEvent::ContextMenu
+                       || event->type() == QEvent::Hide)) {
+            // A menu opened over the key, or a page switched away under the
+            // pointer, sends no Leave: the key would stay lit until hovered.
             m_currentColor = m_color;
             update();
         }
@@ -181,7 +193,36 @@ VirtualKey::Label VirtualKey::drawnLabel() const
     QFont font;
     font.setPointSize(std::max(1, m_fontPointSize));
     const qreal caption = m_captioned ? 2 * QFontMetricsF(this->font()).height() : 0.0;
-    return fitLabel(font, m_text, QSizeF(labelWidth(), m_size.height() - caption));
+    const qreal height = m_size.height() - caption;
+    if (m_knob == Knob::None)
+        return fitLabel(font, m_text, QSizeF(labelWidth(), height));
+
+    // A knob half's label stands beside the disc's round edge, only as far
+    // in as its lines' ends need: a fixed step in would leave a small
+    // knob's label no room.
+    const qreal gap = m_labelInset;
+    const qreal r = knobDisc().height() / 2;
+    auto insetFor = [r, gap](qreal h) {
+        const qreal half = std::min(h / 2, r);
+        return r - std::sqrt(r * r - half * half) + gap;
+    };
+    auto fitted = [&](qreal inset) {
+        Label label = fitLabel(font, m_text, QSizeF(ownArea().width() - inset - gap, height));
+        label.inset = inset;
+        return label;
+    };
+    auto heightOf = [](const Label& label) {
+        return QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text).height();
+    };
+    // From the widest room in: each step makes room for the label found.
+    Label label = fitted(insetFor(0));
+    for (int i = 0; i < 8; ++i) {
+        const qreal need = insetFor(heightOf(label));
+        if (need <= label.inset + 0.5)
+            return label;
+        label = fitted(need);
+    }
+    return fitted(insetFor(height));
 }
 
 void VirtualKey::paintEvent(QPaintEvent*)
@@ -198,22 +239,52 @@ void VirtualKey::paintEvent(QPaintEvent*)
     painter.drawText(rect, Qt::AlignCenter, label.text);
 }
 
-void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect)
+QRectF VirtualKey::knobDisc() const
 {
-    const Label turnLabel = fitLabel(font(), turn, QSizeF(m_size.width(), m_size.height()));
-    painter.setFont(turnLabel.font);
-    painter.drawText(rect(), side | Qt::AlignTop, turnLabel.text);
-    const Label label = drawnLabel();
-    painter.setFont(label.font);
+    const qreal w = m_size.width();
+    const qreal h = m_size.height();
+    QRectF box(0, 0, w, h);
+    // A half of a knob drawn side by side is about half as wide as high.
+    if (4 * w < 3 * h)
+        box = QRectF(m_knob == Knob::Right ? -w : 0, 0, 2 * w, h);
+    const qreal d = std::min(box.width(), box.height());
+    return QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+}
+
+QRect VirtualKey::ownArea() const
+{
+    const QRect whole(QPoint(0, 0), m_size);
+    if (m_knob == Knob::None)
+        return whole;
+    const QRectF disc = knobDisc();
+    const int middle = qRound(disc.center().x());
+    const QRect side = m_knob == Knob::Left ? QRect(QPoint(0, 0), QPoint(middle - 1, whole.bottom()))
+                                            : QRect(QPoint(middle, 0), whole.bottomRight());
+    return side.intersected(whole);
+}
+
+void VirtualKey::paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side)
+{
+    const QRect area = ownArea();
+    const Label turnLabel = fitLabel(font(), turn, QSizeF(area.width(), area.height()));
+    // The word runs onto the top of the disc: in the disc's own colour its
+    // part there would vanish.
     painter.setPen(m_theme->fontColor());
+    painter.setFont(turnLabel.font);
+    painter.drawText(area, side | Qt::AlignTop, turnLabel.text);
+    const Label label = drawnLabel();
+    const int inset = qCeil(label.inset);
+    const QRect labelRect = side & Qt::AlignLeft ? area.adjusted(inset, 0, 0, 0) : area.adjusted(0, 0, -inset, 0);
+    painter.setFont(label.font);
     painter.drawText(labelRect, side | Qt::AlignVCenter, label.text);
 }
 
 KnobLeftVkey::KnobLeftVkey(QWidget* parent)
     : VirtualKey(parent)
 {
-    m_labelInset = 23.0;
+    m_labelInset = 3.0;
     m_captioned = true;
+    m_knob = Knob::Left;
     lower();
 }
 
@@ -221,18 +292,18 @@ void KnobLeftVkey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int w = m_size.width();
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
-    painter.drawPie(QRectF(0, 0, 2 * w, 2 * w), 90 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft, rect().adjusted(20, 0, 0, 0));
+    painter.drawPie(knobDisc(), 90 * 16, 180 * 16);
+    paintKnobTexts(painter, Translator::translate("顺时针"), Qt::AlignLeft);
 }
 
 KnobRightVkey::KnobRightVkey(QWidget* parent)
     : VirtualKey(parent)
 {
-    m_labelInset = 23.0;
+    m_labelInset = 3.0;
     m_captioned = true;
+    m_knob = Knob::Right;
     lower();
 }
 
@@ -240,9 +311,8 @@ void KnobRightVkey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int w = m_size.width();
     painter.setPen(m_currentColor);
     painter.setBrush(m_currentColor);
-    painter.drawPie(QRectF(-w, 0, 2 * w, 2 * w), 270 * 16, 180 * 16);
-    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight, rect().adjusted(0, 0, -20, 0));
+    painter.drawPie(knobDisc(), 270 * 16, 180 * 16);
+    paintKnobTexts(painter, Translator::translate("逆时针"), Qt::AlignRight);
 }

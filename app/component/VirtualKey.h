@@ -39,6 +39,8 @@ public:
     struct Label {
         QFont font;
         QString text;
+        // On a knob half: how far in from the disc's outer edge it stands.
+        qreal inset = 0.0;
     };
     static Label fitLabel(QFont font, const QString& text, const QSizeF& room);
     Label drawnLabel() const;
@@ -51,11 +53,19 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    enum class Knob { None, Left, Right };
+
     void paintEvent(QPaintEvent* event) override;
-    qreal labelWidth() const { return m_size.width() - m_labelInset; }
-    // A knob half's turn at the top on its outer side, in the pen's colour,
-    // and its label beside the disc's edge.
-    void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side, const QRect& labelRect);
+    qreal labelWidth() const { return ownArea().width() - m_labelInset; }
+    // Where a knob's disc lies: halves side by side share it across their
+    // common edge, halves given one box share it in that box.
+    QRectF knobDisc() const;
+    // The part of the key that is its own: all of it, but only its side of
+    // the box on a knob half that shares its box with the other half.
+    QRect ownArea() const;
+    // A knob half's turn at the top on its outer side and its label beside
+    // the disc's edge.
+    void paintKnobTexts(QPainter& painter, const QString& turn, Qt::Alignment side);
 
     Theme* m_theme;
     QSize m_size{0, 0};
@@ -68,12 +78,13 @@ protected:
     bool m_hoverable = true;
     bool m_autoFontSize = false;
     bool m_active = false;
-    // What of the key's width the label may not use: a small margin, and on a
-    // knob half also the room beside the disc's edge.
+    // What of the key's width the label may not use: a small margin (a knob
+    // half also keeps clear of its disc's round edge).
     qreal m_labelInset = 6.0;
     // A knob half writes its turn at the top: the centred label keeps clear
     // of that line above and below.
     bool m_captioned = false;
+    Knob m_knob = Knob::None;
     ToolTip* m_toolTip;
 };
 

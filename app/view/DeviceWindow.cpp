@@ -24,12 +24,14 @@
 
 namespace {
 constexpr int kUnlockCode = 249;
+constexpr int kLockedGlyph = 0xF023;
+constexpr int kUnlockedGlyph = 0xF09C;
 }
 
 DeviceItem::DeviceItem(const Vexo::DeviceMeta& meta, QWidget* parent)
     : QWidget(parent)
     , m_meta(meta)
-    , m_unlockIcon(new Icon(0xF09C, this))
+    , m_unlockIcon(new Icon(kLockedGlyph, this))
     , m_arrowIcon(new Icon(0xF061, this))
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -47,6 +49,13 @@ DeviceItem::DeviceItem(const Vexo::DeviceMeta& meta, QWidget* parent)
 }
 
 DeviceItem::~DeviceItem() = default;
+
+void DeviceItem::setLocked(bool locked)
+{
+    m_unlockIcon->setIcon(locked ? kLockedGlyph : kUnlockedGlyph);
+    m_unlockIcon->show();
+    m_arrowIcon->hide();
+}
 
 DeviceWindow::DeviceWindow(QWidget* parent)
     : CustomDialog(parent)
@@ -116,10 +125,8 @@ void DeviceWindow::addDevice(const Vexo::DeviceMeta& meta)
     item->setSizeHint(Utils::listRowSize(36));
     auto* row = new DeviceItem(meta, m_list);
     m_list->setItemWidget(item, row);
-    if (meta.supports().contains(kUnlockCode)) {
-        row->unlockIcon()->show();
-        row->arrowIcon()->hide();
-    }
+    if (meta.supports().contains(kUnlockCode))
+        row->setLocked(true);
     connect(row, &DeviceItem::selected, this, &DeviceWindow::onDeviceSelected);
     connect(row, &DeviceItem::unlock, this, &DeviceWindow::onDeviceUnlock);
 }
@@ -163,12 +170,24 @@ void DeviceWindow::onUnlockEntered(const Vexo::DeviceMeta& meta, const QString& 
         IMessageBox::info(Translator::translate(refused ? "密码错误" : "连接失败，请检查设备"), this);
         return;
     }
+    if (DeviceItem* row = rowOf(meta))
+        row->setLocked(false);
     // A lock that could not be removed must not be reported as removed.
     if (removeLock && !device->clearLock()) {
         IMessageBox::showError(this);
         return;
     }
     IMessageBox::info(Translator::translate("解锁成功，请重启程序"), this);
+}
+
+DeviceItem* DeviceWindow::rowOf(const Vexo::DeviceMeta& meta) const
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        auto* row = qobject_cast<DeviceItem*>(m_list->itemWidget(m_list->item(i)));
+        if (row && row->meta().path() == meta.path())
+            return row;
+    }
+    return nullptr;
 }
 
 void DeviceWindow::onClickSettings()

@@ -20,6 +20,9 @@ public:
     Icon* unlockIcon() const { return m_unlockIcon; }
     Icon* arrowIcon() const { return m_arrowIcon; }
     const Vexo::DeviceMeta& meta() const { return m_meta; }
+    // A locked device shows a closed padlock in place of the arrow; once
+    // unlocked the padlock opens (the device is used after a restart).
+    void setLocked(bool locked);
 
 signals:
     void selected(Vexo::DeviceMeta meta);
@@ -58,6 +61,8 @@ public slots:
     void onClickSettings();
 
 private:
+    DeviceItem* rowOf(const Vexo::DeviceMeta& meta) const;
+
     DeviceManager* m_manager;
     QListWidget* m_list;
     QCheckBox* m_allDevices;

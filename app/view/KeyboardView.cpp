@@ -74,6 +74,7 @@ void KeyboardView::createLevels()
 {
     for (int i = 0; i < m_keys->layerCount(); ++i) {
         auto* button = new QPushButton(i == 0 ? Translator::translate("基本层") : QStringLiteral("Fn %1").arg(i), this);
+        button->setObjectName(QStringLiteral("layerButton"));
         button->setFixedSize(120, 40);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);

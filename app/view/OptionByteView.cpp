@@ -133,6 +133,7 @@ OptionByteView::~OptionByteView() = default;
 
 void OptionByteView::createOptionListView()
 {
+    const PageRows::ScrollKeeper keep(m_list);
     PageRows::clear(m_list);
     updateDisplayIcon();
     if (!m_doc->mainDoc().cmds().contains(kOptionByteCode)) {
@@ -155,7 +156,7 @@ void OptionByteView::createOptionListView()
             throw "Not found current option match operate type!";
         auto* row = new OptionByteWidget(name, values.at(i));
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), 48));
+        item->setSizeHint(Utils::listRowSize(48));
         m_list->setItemWidget(item, row);
         connect(row, &OptionByteWidget::valuesChanged, this, [this, i](int code) { onRowChanged(i, code); });
     }

@@ -4,6 +4,7 @@
 #include "helper/Translator.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 
 void PageRows::clear(QListWidget* list)
@@ -15,6 +16,19 @@ void PageRows::clear(QListWidget* list)
         }
     }
     list->clear();
+}
+
+PageRows::ScrollKeeper::ScrollKeeper(QListWidget* list)
+    : m_list(list)
+    , m_value(list->verticalScrollBar()->value())
+{
+}
+
+PageRows::ScrollKeeper::~ScrollKeeper()
+{
+    // The new rows are laid out later; the scroll range must stand first.
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(m_value);
 }
 
 RowRebuilder::RowRebuilder(QWidget* page, std::function<void()> rebuild)

@@ -28,6 +28,21 @@ std::optional<T> byNumber(const QList<T>& list, int number)
 // may still be inside the signal that led here.
 void clear(QListWidget* list);
 
+// Held while a list's rows are rebuilt: the list then shows the rows the
+// user was looking at, not its top.
+class ScrollKeeper
+{
+public:
+    explicit ScrollKeeper(QListWidget* list);
+    ~ScrollKeeper();
+    ScrollKeeper(const ScrollKeeper&) = delete;
+    ScrollKeeper& operator=(const ScrollKeeper&) = delete;
+
+private:
+    QListWidget* m_list;
+    int m_value;
+};
+
 } // namespace PageRows
 
 // Rebuilds a page's rows once control is back in the event loop, never

@@ -172,13 +172,14 @@ PaletteWidget* PaletteView::row(int number) const
 
 void PaletteView::createPaletteList()
 {
+    const PageRows::ScrollKeeper keep(m_list);
     PageRows::clear(m_list);
     for (const Vexo::Palette& palette : m_manager->list()) {
         const int n = palette.number();
         auto* row = new PaletteWidget(palette);
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, n);
-        item->setSizeHint(QSize(m_list->width(), 130));
+        item->setSizeHint(Utils::listRowSize(130));
         m_list->setItemWidget(item, row);
 
         connect(row, &PaletteWidget::colorChanged, this, [this, n](int index, const QColor& color) { setColor(n, index, color); });

@@ -1,6 +1,7 @@
 #include "view/ScriptStep.h"
 
 #include "component/ColorWell.h"
+#include "component/FormModule/FormNumber.h"
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
 #include "helper/utils/Utils.h"
@@ -195,12 +196,16 @@ QString ScriptStepParam::paramText(const FormControlValue& value)
     switch (kind) {
     case 1:
         return Translator::translate(v == 1 ? QStringLiteral("是") : QStringLiteral("否"));
-    case 2:
-        return QString::number(v);
+    case 2: {
+        // As the step editor's box shows it: signed where the range is.
+        const ParamDoc& number = doc->getParamDoc(value.name());
+        return QString::number(FormNumber::shownValue(v, number.min(), number.max()));
+    }
     case ColourKind:
         return QStringLiteral("rgb(%1,%2,%3)").arg(v).arg(values.at(index + 1)).arg(values.at(index + 2));
     case 4:
-        return Vexo::Key::keyName(v);
+        // The key picker's word for no key.
+        return v == 0 ? QStringLiteral("none") : Vexo::Key::keyName(v);
     case 5:
         return doc->getItemName(value.name(), v);
     case 6:

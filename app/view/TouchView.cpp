@@ -35,7 +35,7 @@ void TouchView::reload()
         slider->setLabel(QStringLiteral("No.%1").arg(number + 1));
         slider->setValue(touch.value());
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), 72));
+        item->setSizeHint(Utils::listRowSize(72));
         m_list->setItemWidget(item, slider);
         // Connected after the value is set: building the rows writes nothing.
         connect(slider, &NumberSlider::valuesChanged, this, [this, number](int value) {

@@ -24,6 +24,8 @@
 // (from the screen's left edge; "--height H" also makes it taller).
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
 // then switches it to restore mode with FILE as the chosen file.
+// "--knob side" draws the full device's knob as two halves side by side,
+// "--knob box" as two halves sharing one square box.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
     int row = -1;
     int width = 0;
     int height = 0;
+    QString knob;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc)
             form = QString::fromLocal8Bit(argv[++i]);
@@ -113,6 +116,8 @@ int main(int argc, char** argv)
             height = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc)
             keyId = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--knob") == 0 && i + 1 < argc)
+            knob = QString::fromLocal8Bit(argv[++i]);
         simpleKeys = simpleKeys || std::strcmp(argv[i], "--simple-keys") == 0;
         quitAfterGrab = quitAfterGrab || std::strcmp(argv[i], "--quit") == 0;
     }
@@ -127,8 +132,20 @@ int main(int argc, char** argv)
         full.supportList.erase(std::remove(full.supportList.begin(), full.supportList.end(), uint8_t(0x16)),
                                full.supportList.end());
     }
-    if (!noDevice)
-        sim::addFullDevice(full);
+    if (!noDevice) {
+        sim::Device& dev = sim::addFullDevice(full);
+        if (!knob.isEmpty()) {
+            // Keys 14 and 15 are the knob's turns; one disc of 1800 across.
+            const bool side = knob == QLatin1String("side");
+            sim::State state = dev.working();
+            for (int i : {14, 15}) {
+                sim::Key& k = state.keys[size_t(i)];
+                k.x = uint16_t(side ? (i == 14 ? 5550 : 6450) : 6000);
+                k.width = uint16_t(side ? 900 : 1800);
+            }
+            dev.setState(state);
+        }
+    }
     if (locked) {
         sim::Profile p;
         p.productId = 3;

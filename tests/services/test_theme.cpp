@@ -1,10 +1,14 @@
 #include "helper/IconHelper.h"
 #include "helper/Theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
@@ -152,6 +156,67 @@ private slots:
         const QColor accentColor = Theme::instance()->accentColor();
         QVERIFY2(qAbs(pixel.red() - accentColor.red()) < 40 && pixel.red() > 150 && pixel.green() < 60,
                  colorText(pixel).constData());
+        qApp->setStyleSheet(QString());
+    }
+
+    // A disabled menu entry must look disabled: its text is far dimmer
+    // than an enabled one's.
+    void disabledMenuEntriesLookDisabled()
+    {
+        qApp->setStyleSheet(Theme::instance()->style());
+        QMenu menu;
+        QAction* enabled = menu.addAction(QStringLiteral("MMMMMMMM"));
+        QAction* disabled = menu.addAction(QStringLiteral("MMMMMMMM"));
+        disabled->setEnabled(false);
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage shot = menu.grab().toImage();
+        auto brightest = [&shot, &menu](QAction* action) {
+            int best = 0;
+            const QRect r = menu.actionGeometry(action);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x)
+                    best = qMax(best, shot.pixelColor(x, y).lightness());
+            }
+            return best;
+        };
+        const int on = brightest(enabled);
+        const int off = brightest(disabled);
+        QVERIFY2(off + 60 < on, qPrintable(QStringLiteral("%1 vs %2").arg(off).arg(on)));
+        qApp->setStyleSheet(QString());
+    }
+
+    // Qt's own message boxes (file dialog questions, the keyboard capture
+    // failure) stand on the dark ground the theme's light text needs.
+    void qtMessageBoxesOnTheDarkGround()
+    {
+        qApp->setStyleSheet(Theme::instance()->style());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("error"), QStringLiteral("text"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage shot = box.grab().toImage();
+        QVERIFY(shot.pixelColor(2, 2).lightness() < 80);
+        QVERIFY(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->palette().color(QPalette::WindowText).lightness() > 160);
+        qApp->setStyleSheet(QString());
+    }
+
+    // A long choice list opens as a list that scrolls, not as a menu as
+    // tall as all its entries.
+    void longComboListScrolls()
+    {
+        qApp->setStyleSheet(Theme::instance()->style());
+        QComboBox combo;
+        for (int i = 0; i < 60; ++i)
+            combo.addItem(QString::number(i));
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QWidget* popup = combo.view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const int row = combo.view()->sizeHintForRow(0);
+        QVERIFY2(popup->height() <= (combo.maxVisibleItems() + 2) * row,
+                 qPrintable(QStringLiteral("%1 for rows of %2").arg(popup->height()).arg(row)));
+        combo.hidePopup();
         qApp->setStyleSheet(QString());
     }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+
 #include "support/FileSizeLimit.h"
 #include "support/ModalHelper.h"
 
@@ -372,6 +374,12 @@ private slots:
         for (const QColor& c : colors)
             QCOMPARE(c.alpha(), 255);
         QVERIFY(Utils::randomColors(0).isEmpty());
+        // Every run of the program starts the C library's generator alike:
+        // the fill must not repeat what an earlier run gave.
+        std::srand(1);
+        const QList<QColor> first = Utils::randomColors(10);
+        std::srand(1);
+        QVERIFY(Utils::randomColors(10) != first);
     }
 
     void contains_data()

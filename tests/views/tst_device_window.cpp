@@ -41,9 +41,10 @@ DeviceItem* row(DeviceWindow& w, int i)
 }
 
 // Unlocks row `index` of a new chooser with the password and flag given;
-// returns the texts of the boxes shown.
+// returns the texts of the boxes shown. `padlock` takes the glyph the row
+// shows once the box is answered.
 QStringList unlockRow(int index, const QString& password, bool removeLock,
-                      const std::function<void()>& afterSearch = {})
+                      const std::function<void()>& afterSearch = {}, int* padlock = nullptr)
 {
     DeviceWindow chooser;
     chooser.show();
@@ -59,6 +60,8 @@ QStringList unlockRow(int index, const QString& password, bool removeLock,
         clickOk(dialog);
     });
     row(chooser, index)->unlockIcon()->click();
+    if (padlock)
+        *padlock = row(chooser, index)->unlockIcon()->isVisible() ? row(chooser, index)->unlockIcon()->glyph() : 0;
     shown << *box;
     delete box;
     if (!chooser.isVisible())
@@ -97,6 +100,7 @@ private slots:
         QVERIFY(!open->unlockIcon()->isVisible());
         QVERIFY(locked->meta().isSupport(249));
         QVERIFY(locked->unlockIcon()->isVisible());
+        QCOMPARE(locked->unlockIcon()->glyph(), 0xF023); // closed
         QVERIFY(!locked->arrowIcon()->isVisible());
         QVERIFY(sim::handleProblems().empty());
     }
@@ -203,11 +207,17 @@ private slots:
         if (lockFault >= 0)
             dev.addFault({0xF8, sim::Fault(lockFault)});
 
-        const QStringList shown = unlockRow(1, password, removeLock, [&dev, unplugged] {
-            if (unplugged)
-                dev.unplug();
-        });
+        int padlock = 0;
+        const QStringList shown = unlockRow(
+            1, password, removeLock,
+            [&dev, unplugged] {
+                if (unplugged)
+                    dev.unplug();
+            },
+            &padlock);
         QCOMPARE(shown.value(0), Translator::translate(message));
+        // The row tells at once whether the device is still locked.
+        QCOMPARE(padlock, unlocked ? 0xF09C : 0xF023);
         QCOMPARE(shown.size(), 1); // the chooser stays open either way
         // The simulated firmware acts on an unanswered report; only the
         // device's state after a confirmed exchange is ours to check.

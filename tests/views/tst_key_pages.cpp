@@ -1,5 +1,9 @@
 #include <QtTest>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -8,6 +12,7 @@
 #include "component/DialogTitlebar.h"
 #include "component/FormModule/FormGroup.h"
 #include "component/FormModule/OptionGroupDialog.h"
+#include "component/ToolTip.h"
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
 #include "helper/Theme.h"
@@ -122,6 +127,116 @@ private slots:
         QCOMPARE(page.layerButton(3)->text(), QStringLiteral("Fn 3"));
         QVERIFY(!page.layerButton(4));
         QCOMPARE(page.currentLayer(), 0);
+    }
+
+    // Under the program's style sheet every key is exactly as large as its
+    // device geometry, so a click lands on the key drawn under it: each
+    // half of a knob, side by side or sharing one box, opens its own key.
+    void knobHalvesTakeTheirOwnClicks_data()
+    {
+        QTest::addColumn<int>("leftCentre"); // device units, keys 14 and 15
+        QTest::addColumn<int>("rightCentre");
+        QTest::addColumn<int>("halfWidth");
+        QTest::newRow("halves side by side") << 5550 << 6450 << 900;
+        QTest::newRow("halves sharing one box") << 6000 << 6000 << 1800;
+    }
+
+    void knobHalvesTakeTheirOwnClicks()
+    {
+        QFETCH(int, leftCentre);
+        QFETCH(int, rightCentre);
+        QFETCH(int, halfWidth);
+        sim::Device& dev = addPad();
+        sim::State state = dev.working();
+        state.keys.at(14).x = uint16_t(leftCentre);
+        state.keys.at(15).x = uint16_t(rightCentre);
+        state.keys.at(14).width = state.keys.at(15).width = uint16_t(halfWidth);
+        dev.setState(state);
+        QVERIFY(pagetest::connectFirstDevice());
+        qApp->setStyleSheet(Theme::instance()->style());
+        KeyboardView page;
+        page.resize(1200, 800); // room for the whole plate
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        const QList<Vexo::Key>& keys = VexoDevice::instance()->keyManager()->list();
+        Vexo::KeyPositions positions;
+        for (const Vexo::Key& key : keys)
+            positions << key.position();
+        const Vexo::LayoutFit fit = Vexo::KeyPosition::fitLayout(positions, 1000, 500);
+        for (const Vexo::Key& key : keys) {
+            const Vexo::KeyPosition scaled(key.position(), fit.scale);
+            QCOMPARE(page.keyboard()->key(key.number())->geometry(), QRect(scaled.point(), scaled.size()));
+        }
+        for (int layer = 0; layer < 4; ++layer)
+            QCOMPARE(page.layerButton(layer)->size(), QSize(120, 40));
+
+        // The disc spans both halves; click the middle of each side of it.
+        const Vexo::KeyPosition left(keys.at(14).position(), fit.scale);
+        const Vexo::KeyPosition right(keys.at(15).position(), fit.scale);
+        const QRect disc = QRect(left.point(), left.size()).united(QRect(right.point(), right.size()));
+        QSignalSpy actived(page.keyboard(), &VirtualKeyboard::actived);
+        const QList<QPair<int, int>> clicks = {{14, disc.left() + disc.width() / 4},
+                                               {15, disc.left() + disc.width() * 3 / 4}};
+        for (const auto& click : clicks) {
+            const QPoint at = page.keyboard()->mapTo(&page, QPoint(click.second, disc.center().y()));
+            QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, at);
+            QCOMPARE(actived.count(), 1);
+            QCOMPARE(actived.takeFirst().at(0).toInt(), click.first);
+            QCOMPARE(page.keyboard()->activeKey(), page.keyboard()->key(click.first));
+            QVERIFY(page.editor()->isVisible());
+            QCOMPARE(page.editor()->titleBar()->title(),
+                     Translator::translate("按键编辑") + QStringLiteral(" ID: %1").arg(click.first + 1));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    // A hovered key lights up and shows its tip until the pointer leaves.
+    // Neither a context menu opened over it nor a page switched away under
+    // the pointer sends a Leave: the key must not stay lit, nor its tip on
+    // the screen.
+    void hoverEndsWithoutLeave_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("context menu") << true;
+        QTest::newRow("page switched away") << false;
+    }
+
+    void hoverEndsWithoutLeave()
+    {
+        QFETCH(bool, byMenu);
+        addPad();
+        QVERIFY(pagetest::connectFirstDevice());
+        KeyboardView page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        VirtualKey* key = page.keyboard()->key(5);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(key, &enter);
+        QCOMPARE(key->currentColor(), key->hoverColor());
+        QTRY_VERIFY(key->toolTipWidget()->isVisible());
+
+        if (byMenu) {
+            QPointer<QMenu> shown;
+            auto* closer = new QTimer(&page);
+            closer->setInterval(5);
+            connect(closer, &QTimer::timeout, closer, [closer, &shown] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    shown = menu;
+                    closer->stop();
+                    menu->close();
+                }
+            });
+            closer->start();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, key->rect().center(), key->mapToGlobal(key->rect().center()));
+            QApplication::sendEvent(key, &request);
+            QVERIFY(shown);
+        } else {
+            page.hide();
+        }
+        QCOMPARE(key->currentColor(), key->color());
+        QTest::qWait(40); // past the tip's own timers
+        QVERIFY(!key->toolTipWidget()->isVisible());
     }
 
     void layerSwitchRelabels_data()

@@ -1,4 +1,6 @@
 #include <QtTest>
+
+#include <cmath>
 #include <QEnterEvent>
 #include <QListWidget>
 
@@ -129,10 +131,13 @@ private slots:
         QTest::newRow("fixed size, narrow key") << false << false << QSize(50, 44) << "NumLock" << true << false;
         QTest::newRow("no room at all") << false << false << QSize(20, 20) << "CapsLock" << true << true;
         QTest::newRow("fits as it is") << false << true << QSize(112, 112) << "Keyboard\r\nMm\r\n3#" << false << false;
-        // A knob half draws its label 20 px in from the disc's edge, clear of
-        // its turn written at the top.
-        QTest::newRow("knob half") << true << true << QSize(112, 112)
-                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << true << false;
+        // A knob half (half as wide as high, beside the other half) draws its
+        // label clear of the disc's round edge and of its turn written at
+        // the top; a small one still has room for every word.
+        QTest::newRow("knob half") << true << true << QSize(112, 224)
+                                   << "Keyboard\r\nLeft Shift + Left GUI(win)\r\n1!\r\n3#" << false << false;
+        QTest::newRow("small knob half") << true << true << QSize(56, 112) << "Keyboard\r\nLeft Shift\r\n1!\r\n3#"
+                                         << true << false;
         // No height for a modifier per line: the line is made smaller instead.
         QTest::newRow("flat key") << false << false << QSize(160, 24) << "Left Ctrl + Left Shift + Left Alt" << true
                                   << false;
@@ -153,7 +158,14 @@ private slots:
         const int stored = key->fontPointSize();
         const VirtualKey::Label label = key->drawnLabel();
         const QSizeF drawn = QFontMetricsF(label.font).size(Qt::TextExpandTabs, label.text);
-        QVERIFY(drawn.width() < size.width() - (knob ? 20 : 0));
+        QVERIFY(drawn.width() < size.width() - label.inset);
+        if (knob) {
+            // Where the label's top and bottom lines end, the disc's edge is
+            // further in than at its middle: the label clears it there too.
+            const qreal r = size.height() / 2.0;
+            const qreal half = drawn.height() / 2;
+            QVERIFY(label.inset >= r - std::sqrt(r * r - half * half));
+        }
         QVERIFY(drawn.height() <= size.height() - (knob ? 2 * QFontMetricsF(key->font()).height() : 0));
         QCOMPARE(label.font.pointSize() < stored, shrunk);
         // Unless there is no room at all, every word is drawn.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "PageFixture.h"
@@ -192,6 +193,31 @@ private slots:
         QTest::keyClick(delay, Qt::Key_Return);
         QCOMPARE(dev.writesOf(0xFC).size(), size_t(2));
         QCOMPARE(int(dev.working().optionBytes[0].values[4]), 200);
+    }
+
+    // Rows rebuilt after a change span the list as the first ones did (no
+    // horizontal scroll bar, nothing shifted right), and the list stays
+    // where the user scrolled it.
+    void rebuiltRowsKeepTheirPlace()
+    {
+        openDevice();
+        OptionByteView page;
+        page.resize(600, 360);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QListWidget* list = page.list();
+        QScrollBar* scroll = list->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+        QPointer<OptionByteWidget> oldRow = rowAt(page, 10);
+        oldRow->spinBox()->stepBy(1);
+        QTRY_VERIFY(!oldRow);
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(scroll->value(), scrolled);
+        QVERIFY(rowAt(page, 10)->visibleRegion().boundingRect().height() > 0);
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY(list->itemWidget(list->item(i))->width() <= list->viewport()->width());
     }
 
     // Items 1, 2, 4, 8; value 5 names items 1 and 4; choosing 2 and 8 writes 10.

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "PageFixture.h"
 #include "component/Icon.h"
@@ -143,6 +144,29 @@ private slots:
         trigger(page.row(6)->menu(), QStringLiteral("Paste Palette"));
         QCOMPARE(storedColors(dev.working().palettes.at(6)).at(3), QColor(Qt::red));
         QVERIFY(dev.violations().empty());
+    }
+
+    // Rebuilt rows span the list and the list stays where the user
+    // scrolled it.
+    void rebuiltListKeepsItsPlace()
+    {
+        sim::Device& dev = openDevice();
+        PaletteView page;
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar* scroll = page.list()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+        QPointer<PaletteWidget> oldRow = page.row(9);
+        dev.addFault({0x11, sim::Fault::Refuse, 0, 1});
+        QString told;
+        answerBox(&told);
+        ::pickColor(oldRow->wells().at(0), QColor(Qt::green));
+        QTRY_VERIFY(!oldRow);
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(page.list()->horizontalScrollBar()->maximum(), 0);
     }
 
     // A refused write is told, and every row shows the stored colours again.

@@ -110,6 +110,14 @@ private slots:
         QTest::newRow("colour short of values") << 225 << QList<int>{1, 2} << QStringList{"[  ]"} << 0;
         QTest::newRow("pause without a value") << 6 << QList<int>{} << QStringList{"[  ]"} << 0;
         QTest::newRow("end") << 0 << QList<int>{1, 2, 3, 4} << QStringList{} << 0;
+        // The device keeps a signed number as its byte; the row reads it as
+        // the step editor's box does.
+        const QString xAxis = "[ " + DocHelper::instance()->getItemName("mouse_xy", 0) + " ]";
+        QTest::newRow("signed byte below zero") << 33 << QList<int>{0, 246} << QStringList{xAxis, "[ -10 ]"} << 0;
+        QTest::newRow("signed byte at its maximum") << 33 << QList<int>{0, 127} << QStringList{xAxis, "[ 127 ]"} << 0;
+        QTest::newRow("signed byte at its minimum") << 33 << QList<int>{0, 128} << QStringList{xAxis, "[ -128 ]"} << 0;
+        QTest::newRow("unsigned number keeps its byte") << 6 << QList<int>{246} << QStringList{"[ 246 ]"} << 0;
+        QTest::newRow("key step without a key") << 17 << QList<int>{0} << QStringList{"[ none ]"} << 0;
     }
 
     void parameters()

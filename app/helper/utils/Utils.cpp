@@ -19,8 +19,6 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include <cstdlib>
-
 namespace {
 
 QString& appDirOverride()
@@ -212,11 +210,13 @@ bool Utils::exportToJson(const QString& text, bool* cancelled)
 
 QList<QColor> Utils::randomColors(int count)
 {
+    // Seeded afresh in every run, unlike the C library's generator.
+    QRandomGenerator* generator = QRandomGenerator::global();
     QList<QColor> colors;
     for (int i = 0; i < count; ++i) {
-        const int blue = std::rand() % 256;
-        const int green = std::rand() % 256;
-        const int red = std::rand() % 256;
+        const int blue = generator->bounded(256);
+        const int green = generator->bounded(256);
+        const int red = generator->bounded(256);
         colors.append(QColor(red, green, blue, 255));
     }
     return colors;
