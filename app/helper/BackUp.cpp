@@ -1,5 +1,7 @@
 #include "helper/BackUp.h"
 
+#include "helper/Translator.h"
+
 #include "helper/manager/KeyManager.h"
 #include "helper/manager/LightManager.h"
 #include "helper/manager/OptByteManager.h"
@@ -14,18 +16,51 @@
 #include "protocol/TextConverter.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
 
 constexpr int MaxByte = 255;
 constexpr int MaxWord = 65535;
-// No item report carries more values than fit in one 64-byte report.
-constexpr Json::ArrayIndex MaxValues = 60;
-constexpr Json::ArrayIndex MaxLayers = 16;
+// What one item write carries to the device; more would be cut there.
+constexpr Json::ArrayIndex GenericValues = 57;
+constexpr Json::ArrayIndex SimpleKeyValues = 4;
+constexpr Json::ArrayIndex LayerValues = 4;
+constexpr Json::ArrayIndex MaxLayers = 7;
+// A leading 0, ten colours and the two bytes after them.
+constexpr Json::ArrayIndex PaletteValues = 33;
 // A device string holds 28 units, in either form.
 constexpr int StringUnits = 28;
+constexpr Json::ArrayIndex StringUnitValues = 56;
+constexpr int NameUnits = 15;
+constexpr int PasswordBytes = 57;
+constexpr int ScriptNameBytes = 32;
 constexpr int StepCode = 240;
+
+// The reasons shown to the user, as translator keys.
+const char* const ValuesReason = "数值超出设备可保存的范围";
+const char* const TextMissingReason = "文字缺失";
+const char* const TextLongReason = "文字超出设备可保存的长度";
+const char* const FormReason = "所选编码无法保存这段文字";
+const char* const StepsReason = "脚本步骤设备无法保存";
+const char* const SlotReason = "脚本超出脚本容量";
+const char* const WriteReason = "设备未接受写入";
+const char* const OptionBytesReason = "与设备的选项字节不符";
+
+// Why an item is not taken: the log text and, when the user can tell the
+// item by its number, the reason shown to them.
+struct Fault
+{
+    QString log;
+    const char* reason = nullptr;
+    bool isNull() const { return log.isEmpty(); }
+};
+
+Fault fault(const QString& log, const char* reason = nullptr)
+{
+    return Fault {log, reason};
+}
 
 int idOf(const QTreeWidgetItem* item)
 {
@@ -39,71 +74,155 @@ bool intIn(const Json::Value& v, int low, int high)
     return v.isNull() || (v.isInt() && v.asInt() >= low && v.asInt() <= high);
 }
 
-QString checkValues(const Json::Value& values)
+Fault checkValues(const Json::Value& values, Json::ArrayIndex most)
 {
     if (values.isNull())
-        return QString();
+        return Fault();
     if (!values.isArray())
-        return QStringLiteral("values are not a list");
-    if (values.size() > MaxValues)
-        return QStringLiteral("too many values");
+        return fault(QStringLiteral("values are not a list"), ValuesReason);
+    if (values.size() > most)
+        return fault(QStringLiteral("more values than the device takes"), ValuesReason);
     for (const Json::Value& v : values) {
         if (v.isNull() || !intIn(v, 0, MaxByte))
-            return QStringLiteral("value out of range");
+            return fault(QStringLiteral("value out of range"), ValuesReason);
     }
-    return QString();
+    return Fault();
 }
 
-QString checkKey(const Json::Value& item)
+Fault checkKey(const Json::Value& item)
 {
     const Json::Value& info = Vexo::member(item, "info");
     if (!info.isNull() && !info.isObject())
-        return QStringLiteral("info is not an object");
+        return fault(QStringLiteral("info is not an object"), ValuesReason);
     // The layout sums must not overflow on a crafted place or size.
     for (const char* name : {"key_type", "key_site_x", "key_site_y", "key_shape_x", "key_shape_y", "key_shape_r"}) {
         if (!intIn(Vexo::member(info, name), 0, MaxWord))
-            return QStringLiteral("%1 out of range").arg(QLatin1String(name));
+            return fault(QStringLiteral("%1 out of range").arg(QLatin1String(name)), ValuesReason);
     }
     const Json::Value& layers = Vexo::member(item, "key_data");
     if (!layers.isNull() && !layers.isArray())
-        return QStringLiteral("key_data is not a list");
+        return fault(QStringLiteral("key_data is not a list"), ValuesReason);
     if (layers.size() > MaxLayers)
-        return QStringLiteral("too many layers");
+        return fault(QStringLiteral("too many layers"), ValuesReason);
     for (const Json::Value& layer : layers) {
         if (!layer.isObject() || !intIn(Vexo::member(layer, "mode"), -1, MaxByte))
-            return QStringLiteral("layer out of range");
-        const QString fault = checkValues(Vexo::member(layer, "values"));
-        if (!fault.isEmpty())
-            return fault;
+            return fault(QStringLiteral("layer out of range"), ValuesReason);
+        const Fault f = checkValues(Vexo::member(layer, "values"), LayerValues);
+        if (!f.isNull())
+            return f;
     }
-    return QString();
+    return Fault();
 }
 
-// Why an item of a backup entry cannot be taken, or an empty text.
-QString checkItem(int code, const Json::Value& item, bool textValues)
+// The text of a text item ("values": [text]); false when it has none.
+bool itemText(const Json::Value& item, QString& text)
+{
+    const Json::Value& values = Vexo::member(item, "values");
+    if (!values.isArray() || values.empty() || !values[0].isString())
+        return false;
+    text = QString::fromStdString(values[0].asString());
+    return true;
+}
+
+bool fitsStringForm(const QString& text, int mode)
+{
+    if (text.size() > StringUnits)
+        return false;
+    if (mode != 0)
+        return true;
+    bool ok = true;
+    utf8ToLocal(text.toStdString(), &ok);
+    return ok;
+}
+
+// A text the item lacks, or one longer than the device keeps, would reach
+// the device blank or cut.
+Fault checkText(int code, const Json::Value& item)
+{
+    QString text;
+    if (!itemText(item, text))
+        return fault(QStringLiteral("no text"), TextMissingReason);
+    bool fits = true;
+    switch (code) {
+    case 8:
+        fits = text.size() <= NameUnits;
+        break;
+    case 11:
+        fits = text.toUtf8().size() <= PasswordBytes;
+        break;
+    case 12:
+        // Measured at restore: a string the device already holds as it
+        // stands is not written again, whatever it reads as.
+        break;
+    case 241:
+        fits = text.toUtf8().size() <= ScriptNameBytes;
+        break;
+    default:
+        break;
+    }
+    return fits ? Fault() : fault(QStringLiteral("text too long"), TextLongReason);
+}
+
+// Why an item of a backup entry cannot be taken, or a null fault.
+Fault checkItem(int code, const Json::Value& item, int stringMode)
 {
     if (!item.isObject())
-        return QStringLiteral("not an object");
+        return fault(QStringLiteral("not an object"));
     // Item numbers are one byte on the wire: 256 would write item 0. The
     // name has none.
     if (code != 8 && !intIn(Vexo::member(item, "number"), 0, MaxByte))
-        return QStringLiteral("number out of range");
-    if (code == 22)
+        return fault(QStringLiteral("number out of range"));
+    switch (code) {
+    case 22:
         return checkKey(item);
+    case 8:
+    case 11:
+    case 241:
+        return checkText(code, item);
+    case 12:
+        if (stringMode == 0)
+            return checkText(code, item);
+        break;
+    default:
+        break;
+    }
     if (!intIn(Vexo::member(item, "code"), -1, MaxByte))
-        return QStringLiteral("code out of range");
-    return textValues ? QString() : checkValues(Vexo::member(item, "values"));
+        return fault(QStringLiteral("code out of range"), ValuesReason);
+    Json::ArrayIndex most = GenericValues;
+    if (code == 6)
+        most = SimpleKeyValues;
+    else if (code == 17)
+        most = PaletteValues;
+    else if (code == 12)
+        most = StringUnitValues;
+    return checkValues(Vexo::member(item, "values"), most);
 }
 
-template <typename T>
-void appendItems(QList<T>& list, int code, const Json::Value& data, bool textValues = false)
+// The kind of a group, as the backup page names it.
+QString kindName(int code)
 {
-    for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
-        const QString fault = checkItem(code, data[i], textValues);
-        if (fault.isEmpty())
-            list.append(T(data[i]));
-        else
-            qInfo() << "Backup item" << i << "of code" << code << "skipped:" << fault;
+    switch (code) {
+    case 6:
+    case 22:
+        return Translator::translate("按键");
+    case 8:
+        return Translator::translate("设备信息");
+    case 10:
+        return Translator::translate("触摸");
+    case 11:
+        return Translator::translate("密码");
+    case 12:
+        return Translator::translate("字符串");
+    case 16:
+        return Translator::translate("灯光");
+    case 17:
+        return Translator::translate("调色板");
+    case 241:
+        return Translator::translate("脚本");
+    case 252:
+        return Translator::translate("选项字节");
+    default:
+        return QString::number(code);
     }
 }
 
@@ -150,17 +269,6 @@ void appendJson(Json::Value& data, const QList<T>& items)
 {
     for (const T& item : items)
         data.append(item.toJson());
-}
-
-bool fitsStringForm(const QString& text, int mode)
-{
-    if (text.size() > StringUnits)
-        return false;
-    if (mode != 0)
-        return true;
-    bool ok = true;
-    utf8ToLocal(text.toStdString(), &ok);
-    return ok;
 }
 
 // The device's key with the loaded functions laid over it; an empty loaded
@@ -259,8 +367,10 @@ BackUp::Outcome BackUp::backupToFile(QTreeWidget* tree)
         const int code = idOf(group);
         Json::Value entry(Json::objectValue);
         entry["code"] = code;
+        // The strings are kept in the form they were read in, the string
+        // page's; restoring in another form would change their bytes.
         if (code == 12)
-            entry["encode"] = Utils::settingValue(Settings::BackupEncode).toStdString();
+            entry["encode"] = Vexo::String::encodingMode() == 0 ? "GBK" : "Unicode";
         entry["data"] = backupData(code, group);
         datas.append(entry);
     }
@@ -300,13 +410,9 @@ Json::Value BackUp::backupData(int code, const QTreeWidgetItem* group)
     case 11:
         appendJson(data, filterPasswords(device->passwordManager()->list(), group));
         break;
-    case 12: {
-        const int mode = Vexo::String::encodingMode();
-        Vexo::String::setEncoding(Utils::settingValue(Settings::BackupEncode));
+    case 12:
         appendJson(data, filterStrings(device->stringManager()->list(), group));
-        Vexo::String::setEncodingMode(mode);
         break;
-    }
     case 16:
         appendJson(data, filterLights(device->lightManager()->list(), group));
         break;
@@ -374,6 +480,7 @@ Json::Value BackUp::backupScripts(const QTreeWidgetItem* group)
 bool BackUp::fromString(std::string& text, bool* cancelled)
 {
     clear();
+    m_readFault.clear();
     const QString path = Utils::getOpenFileName(nullptr, QStringLiteral("Open File"), dataDirPath(), QStringLiteral("Json (*.json)"));
     if (cancelled)
         *cancelled = path.isEmpty();
@@ -386,7 +493,13 @@ bool BackUp::fromString(std::string& text, bool* cancelled)
         qDebug() << "open json file failed!";
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Parsing a huge file would hold the window and memory for nothing.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes) {
+        qInfo() << "The file is larger than any backup; not read:" << path;
+        m_readFault = Translator::translate("文件过大，无法读取");
+        return false;
+    }
     text.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
@@ -428,6 +541,48 @@ bool BackUp::init(const std::string& text)
     return !m_codes.isEmpty();
 }
 
+template <typename T>
+void BackUp::appendItems(QList<T>& list, int code, const Json::Value& data)
+{
+    QSet<int> numbers;
+    for (const T& item : list)
+        numbers.insert(item.number());
+    for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+        const Json::Value& element = data[i];
+        const Fault number = checkItem(code, element, m_stringMode);
+        if (!number.isNull() && !number.reason) {
+            qInfo() << "Backup item" << i << "of code" << code << "skipped:" << number.log;
+            continue;
+        }
+        // The first item of a number is the one restored.
+        const int id = code == 8 ? -1 : Vexo::member(element, "number").asInt();
+        if (numbers.contains(id)) {
+            qDebug() << "Backup item" << i << "of code" << code << "repeats number" << id << "; skipped.";
+            continue;
+        }
+        numbers.insert(id);
+        if (!number.isNull()) {
+            qInfo() << "Backup item" << i << "of code" << code << "refused:" << number.log;
+            refuse(code, id, number.reason);
+            continue;
+        }
+        list.append(T(element));
+    }
+}
+
+void BackUp::refuse(int code, int number, const char* reason)
+{
+    m_refusals.append(Refusal {code, number, reason});
+}
+
+void BackUp::note(int code, int number, const char* reason)
+{
+    QString line = kindName(code);
+    if (number >= 0)
+        line += QLatin1Char(' ') + Utils::numberLabel(number);
+    m_report << QStringLiteral("%1: %2").arg(line, Translator::translate(reason));
+}
+
 void BackUp::readEntry(int code, const Json::Value& entry)
 {
     const Json::Value& data = Vexo::member(entry, "data");
@@ -435,25 +590,32 @@ void BackUp::readEntry(int code, const Json::Value& entry)
     case 6:
         appendItems(m_simpleKeys, code, data);
         break;
-    case 8:
-        if (!data.empty() && checkItem(code, data[0], true).isEmpty()) {
-            m_name = Vexo::Text(data[0]);
+    case 8: {
+        // Only the first item names the device.
+        Json::Value first(Json::arrayValue);
+        if (!data.empty())
+            first.append(data[0]);
+        QList<Vexo::Text> names;
+        appendItems(names, code, first);
+        if (!names.isEmpty()) {
+            m_name = names.first();
             m_hasName = true;
         } else {
             qInfo() << "Backup holds no device name.";
         }
         break;
+    }
     case 10:
         appendItems(m_touches, code, data);
         break;
     case 11:
-        appendItems(m_passwords, code, data, true);
+        appendItems(m_passwords, code, data);
         break;
     case 12: {
         const int mode = Vexo::String::encodingMode();
         Vexo::String::setEncoding(Vexo::readString(entry, "encode"));
         m_stringMode = Vexo::String::encodingMode();
-        appendItems(m_strings, code, data, m_stringMode == 0);
+        appendItems(m_strings, code, data);
         Vexo::String::setEncodingMode(mode);
         break;
     }
@@ -467,26 +629,7 @@ void BackUp::readEntry(int code, const Json::Value& entry)
         appendItems(m_keys, code, data);
         break;
     case 241:
-        for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
-            const QString fault = checkItem(code, data[i], true);
-            if (!fault.isEmpty()) {
-                qInfo() << "Backup script" << i << "skipped:" << fault;
-                continue;
-            }
-            Vexo::Script script(data[i]);
-            const Json::Value& steps = Vexo::member(Vexo::member(data[i], "step"), "data");
-            QList<Vexo::ScriptStep> list;
-            if (!steps.isNull())
-                list = Vexo::ScriptStep::listFromJson(steps);
-            if (list.size() > Vexo::ScriptStep::MaxNumber + 1) {
-                qInfo() << "Backup script" << script.number() << "has too many steps; skipped.";
-                continue;
-            }
-            // A file's own numbers may leave gaps or point past the step cache.
-            Vexo::ScriptStep::renumber(list);
-            script.setSteps(list);
-            m_scripts.append(script);
-        }
+        readScripts(data);
         break;
     case 252:
         appendItems(m_optionBytes, code, data);
@@ -494,6 +637,40 @@ void BackUp::readEntry(int code, const Json::Value& entry)
     default:
         qDebug() << "Not Support Operation!" << code;
         break;
+    }
+}
+
+void BackUp::readScripts(const Json::Value& data)
+{
+    QList<Vexo::Script> scripts;
+    appendItems(scripts, 241, data);
+    QSet<int> taken;
+    for (const Vexo::Script& script : scripts)
+        taken.insert(script.number());
+    for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+        const Json::Value& element = data[i];
+        const Json::Value& number = Vexo::member(element, "number");
+        if (!element.isObject() || !intIn(number, 0, MaxByte) || !taken.contains(number.asInt()))
+            continue;
+        Vexo::Script script(element);
+        taken.remove(script.number());
+        const Json::Value& steps = Vexo::member(Vexo::member(element, "step"), "data");
+        QList<Vexo::ScriptStep> list;
+        // A script is taken whole or not at all, as a step list import is:
+        // dropping or cutting a step would run something else.
+        bool sound = steps.isNull() || (steps.isArray() && steps.size() <= Vexo::ScriptStep::MaxNumber + 1);
+        if (sound && !steps.isNull()) {
+            Json::StreamWriterBuilder builder;
+            builder["indentation"] = "";
+            sound = device->scriptManager()->parseStepList(Json::writeString(builder, steps), list);
+        }
+        if (!sound) {
+            qInfo() << "Backup script" << script.number() << "holds steps the device cannot store; refused.";
+            refuse(241, script.number(), StepsReason);
+            continue;
+        }
+        script.setSteps(list);
+        m_scripts.append(script);
     }
 }
 
@@ -512,36 +689,50 @@ void BackUp::clear()
     m_touches.clear();
     m_lights.clear();
     m_palettes.clear();
+    m_refusals.clear();
+    m_report.clear();
 }
 
 // Restoring
 
 bool BackUp::restore(QTreeWidget* tree)
 {
+    m_report.clear();
     if (m_codes.isEmpty()) {
         qInfo() << "No backup loaded; nothing restored.";
         return false;
     }
     bool ok = true;
     bool changed = false;
-    // The managers report their writes through valueChanged only.
+    bool groupFailed = false;
+    // The managers report their writes through their signals only.
     QList<QMetaObject::Connection> connections;
     const QList<Manager*> managers {device->keyManager(), device->lightManager(), device->optByteManager(),
                                     device->paletteManager(), device->passwordManager(), device->scriptManager(),
                                     device->simpleKeyManager(), device->stringManager(), device->touchManager()};
     for (Manager* manager : managers) {
-        connections << connect(manager, &Manager::valueChanged, this, [&ok, &changed](bool state) {
+        connections << connect(manager, &Manager::valueChanged, this, [&changed, &groupFailed](bool state) {
             if (state)
                 changed = true;
             else
-                ok = false;
+                groupFailed = true;
         });
+        connections << connect(manager, &Manager::partlyWritten, this, [&changed] { changed = true; });
     }
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* group = tree->topLevelItem(i);
         if (group->checkState(1) == Qt::Unchecked)
             continue;
         const int code = idOf(group);
+        // What the file held but could not be taken is part of the answer.
+        for (const Refusal& refusal : qAsConst(m_refusals)) {
+            if (refusal.code == code) {
+                note(code, refusal.number, refusal.reason);
+                ok = false;
+            }
+        }
+        groupFailed = false;
+        bool done = true;
         if (code == 8) {
             if (!device->isSupport(code)) {
                 qInfo() << "The device has no name to restore.";
@@ -551,15 +742,20 @@ bool BackUp::restore(QTreeWidget* tree)
             } else if (device->setName(m_name)) {
                 changed = true;
             } else {
-                ok = false;
+                groupFailed = true;
             }
         } else if (code == 241) {
             bool written = false;
-            ok = restoreScripts(group, written) && ok;
+            done = restoreScripts(group, written);
             changed = changed || written;
         } else {
-            ok = restoreGroup(code, group) && ok;
+            done = restoreGroup(code, group);
         }
+        if (groupFailed) {
+            note(code, -1, WriteReason);
+            done = false;
+        }
+        ok = done && ok;
     }
     for (const QMetaObject::Connection& connection : connections)
         disconnect(connection);
@@ -624,15 +820,31 @@ bool BackUp::restoreKeys(const QTreeWidgetItem* group)
 bool BackUp::restoreStrings(const QTreeWidgetItem* group)
 {
     StringManager* manager = device->stringManager();
+    const QList<Vexo::String> present = presentOn(filterStrings(m_strings, group), manager->list(), "string");
     bool ok = true;
     QList<Vexo::String> items;
-    for (const Vexo::String& item : presentOn(filterStrings(m_strings, group), manager->list(), "string")) {
-        if (fitsStringForm(item.text(), m_stringMode)) {
-            items << item;
-        } else {
-            qInfo() << "String" << item.number() << "does not fit its stored form; not restored.";
-            ok = false;
+    for (const Vexo::String& item : present) {
+        // Read in the form the file keeps, a string the device stores in the
+        // other form shows only part of its bytes; writing the same text
+        // again would lose the rest.
+        bool same = false;
+        if (m_stringMode == Vexo::String::encodingMode()) {
+            for (const Vexo::String& own : manager->list()) {
+                if (own.number() == item.number()) {
+                    same = own.text() == item.text();
+                    break;
+                }
+            }
         }
+        if (same)
+            continue;
+        if (!fitsStringForm(item.text(), m_stringMode)) {
+            qInfo() << "String" << item.number() << "does not fit its stored form; not restored.";
+            note(12, item.number(), item.text().size() > StringUnits ? TextLongReason : FormReason);
+            ok = false;
+            continue;
+        }
+        items << item;
     }
     if (items.isEmpty())
         return ok;
@@ -655,6 +867,7 @@ bool BackUp::restoreScripts(const QTreeWidgetItem* group, bool& written)
         measured.append(Vexo::ScriptStep::endStep());
         if (manager->pageCount(measured) > 1) {
             qInfo() << "Script" << script.number() << "does not fit its slot; not restored.";
+            note(241, script.number(), SlotReason);
             ok = false;
             continue;
         }
@@ -663,7 +876,11 @@ bool BackUp::restoreScripts(const QTreeWidgetItem* group, bool& written)
     if (items.isEmpty())
         return ok;
     written = true;
-    return manager->setList(items) && ok;
+    if (!manager->setList(items)) {
+        note(241, -1, WriteReason);
+        ok = false;
+    }
+    return ok;
 }
 
 bool BackUp::restoreOptionBytes()
@@ -676,6 +893,7 @@ bool BackUp::restoreOptionBytes()
     const QList<int> values = m_optionBytes.first().values();
     if (manager->list().isEmpty() || values.size() != manager->optionByte().values().size()) {
         qInfo() << "The loaded option bytes do not match the device's; not restored.";
+        note(252, -1, OptionBytesReason);
         return false;
     }
     manager->setValue(values);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -36,18 +37,26 @@ public:
     Outcome backupToFile(QTreeWidget* tree);
     QList<int> skippedScripts() const { return m_skippedScripts; }
 
-    // Empties what is loaded, asks for a JSON file and reads it whole.
+    // Empties what is loaded, asks for a JSON file and reads it whole. A
+    // file larger than any backup is refused unread (readFault()).
     // cancelled, when given, tells a declined dialog from a file that could
     // not be read.
     bool fromString(std::string& text, bool* cancelled = nullptr);
+    QString readFault() const { return m_readFault; }
     // Loads a backup file's text on top of what is loaded. False when the
     // text is no backup file; entries and items that cannot be used are
-    // skipped with a log line.
+    // skipped with a log line, and of an item number repeated only the
+    // first is kept.
     bool init(const std::string& text);
     // Writes the ticked groups and items of the loaded backup to the device.
-    // False when nothing is loaded or any write failed.
+    // False when nothing is loaded, or anything chosen was not written as
+    // the file holds it: report() then tells what.
     bool restore(QTreeWidget* tree);
+    QStringList report() const { return m_report; }
     void clear();
+
+    // Files above this size are no backup and are not read.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
     static QList<int> checkedIds(const QTreeWidgetItem* group);
     static QList<Vexo::Key> filterKeys(const QList<Vexo::Key>& list, const QTreeWidgetItem* group);
@@ -74,9 +83,22 @@ public:
 private:
     BackUp();
 
+    // An item of the file that is not taken.
+    struct Refusal
+    {
+        int code;
+        int number;
+        const char* reason;
+    };
+
     Json::Value backupData(int code, const QTreeWidgetItem* group);
     Json::Value backupScripts(const QTreeWidgetItem* group);
     void readEntry(int code, const Json::Value& entry);
+    template <typename T>
+    void appendItems(QList<T>& list, int code, const Json::Value& data);
+    void readScripts(const Json::Value& data);
+    void refuse(int code, int number, const char* reason);
+    void note(int code, int number, const char* reason);
     bool restoreGroup(int code, const QTreeWidgetItem* group);
     bool restoreKeys(const QTreeWidgetItem* group);
     bool restoreStrings(const QTreeWidgetItem* group);
@@ -99,4 +121,7 @@ private:
     bool m_hasName = false;
     int m_stringMode = 1;
     QList<int> m_skippedScripts;
+    QList<Refusal> m_refusals;
+    QStringList m_report;
+    QString m_readFault;
 };

@@ -97,6 +97,8 @@ void BackupView::switchToRestore()
     updateStatus();
     std::string text;
     if (!backUp->fromString(text)) {
+        if (!backUp->readFault().isEmpty())
+            IMessageBox::warn(backUp->readFault(), this);
         // Nothing is loaded any more: the tree on show could not be restored.
         switchToBackup();
         return;
@@ -309,7 +311,12 @@ void BackupView::confirmRestore()
             break;
         }
     }
-    if (!backUp->restore(m_tree))
-        IMessageBox::warn(Translator::translate("部分设置未能恢复，详见日志"), this);
+    if (!backUp->restore(m_tree)) {
+        const QStringList report = backUp->report();
+        if (report.isEmpty())
+            IMessageBox::warn(Translator::translate("部分设置未能恢复，详见日志"), this);
+        else
+            IMessageBox::warn(Translator::translate("以下设置未能恢复：") + QLatin1Char('\n') + report.join(QLatin1Char('\n')), this);
+    }
     emit restored();
 }

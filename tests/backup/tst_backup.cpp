@@ -1,6 +1,7 @@
 #include "managers/DeviceFixture.h"
 
 #include "helper/BackUp.h"
+#include "helper/Translator.h"
 #include "helper/manager/KeyManager.h"
 #include "helper/manager/LightManager.h"
 #include "helper/manager/OptByteManager.h"
@@ -161,6 +162,28 @@ void compareStates(const sim::State& actual, const sim::State& expected)
         QCOMPARE(fixture::bytes(actual.scriptSlots[i].image), fixture::bytes(expected.scriptSlots[i].image));
     }
     QCOMPARE(actual.selectedSlot, expected.selectedSlot);
+}
+
+// One text item of a backup entry; the strings in the GBK form.
+QByteArray textItem(int code, int number, const QByteArray& text)
+{
+    Json::Value item(Json::objectValue);
+    if (number >= 0)
+        item["number"] = number;
+    item["values"].append(text.toStdString());
+    Json::Value entry(Json::objectValue);
+    entry["code"] = code;
+    if (code == 12)
+        entry["encode"] = "GBK";
+    entry["data"].append(item);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return QByteArray::fromStdString(Json::writeString(builder, entry));
+}
+
+QByteArray hex(const std::array<uint8_t, sim::kStringBytes>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex();
 }
 
 // Changes every kind of stored data, as another program would.
@@ -458,12 +481,12 @@ private slots:
             << QByteArray(R"({"code":22,"data":[{"number":1,"info":{"key_site_x":900},"key_data":[{"mode":-1},{"mode":1,"values":[0,4]}]}]})")
             << 1;
         QTest::newRow("password number big") << QByteArray(R"({"code":11,"data":[{"number":999,"values":["x"]}]})") << 0;
-        QTest::newRow("password text number") << QByteArray(R"({"code":11,"data":[{"number":1,"values":[5]}]})") << 1;
+        QTest::newRow("password text number") << QByteArray(R"({"code":11,"data":[{"number":1,"values":[5]}]})") << 0;
         QTest::newRow("script steps renumbered")
             << QByteArray(R"({"code":241,"data":[{"number":1,"values":["a"],"step":{"code":240,"data":[{"number":6000,"code":6,"values":[1]}]}}]})")
             << 1;
         QTest::newRow("script step data object")
-            << QByteArray(R"({"code":241,"data":[{"number":1,"values":["a"],"step":{"data":{"number":1}}}]})") << 1;
+            << QByteArray(R"({"code":241,"data":[{"number":1,"values":["a"],"step":{"data":{"number":1}}}]})") << 0;
         QTest::newRow("script number big") << QByteArray(R"({"code":241,"data":[{"number":300,"values":["a"]}]})") << 0;
     }
     void badItemsAreSkipped()
@@ -693,6 +716,164 @@ private slots:
         QVERIFY(capture.contains("does not fit"));
         QVERIFY(dev->working().scriptSlots[1].image == before);
         QCOMPARE(fixture::bytes(dev->working().scriptSlots[2].image), fixture::slotImage(QByteArray::fromHex("0601ffff")));
+    }
+
+    // The device holds strings of both forms; the string page reads them in
+    // one. Whatever that form, backup and restore leave every byte as it was.
+    void stringsComeBackByteForByte_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("GBK page") << 0;
+        QTest::newRow("16-bit page") << 1;
+    }
+    void stringsComeBackByteForByte()
+    {
+        QFETCH(int, mode);
+        std::vector<sim::StringSlot>& strings = dev->working().strings;
+        strings[0].bytes = sim::gbkUnits(*sim::toGbk("中文abc"));
+        strings[2].bytes = sim::gbkUnits(sim::bytesOf("abcdefghijklmnopqrstuvwxyz01"));
+        strings[4].bytes = sim::wideUnits(u"wide");
+        strings[5].bytes = sim::wideUnits(u"中文");
+        QVERIFY(device()->stringManager()->setEncoding(mode));
+        const std::vector<sim::StringSlot> original = strings;
+        QTreeWidget tree;
+        addAll(tree, 12, numbersOf(device()->stringManager()->list()));
+        const QByteArray text = backup(tree);
+        QVERIFY(text.contains(mode == 0 ? R"("encode":"GBK")" : R"("encode":"Unicode")"));
+
+        // Changed behind the program's back: what the page's form reads whole.
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            if (mode == 1 || (i != 4 && i != 5))
+                strings[i].bytes = sim::gbkUnits(sim::bytesOf("changed"));
+        }
+        QVERIFY(device()->stringManager()->setEncoding(mode));
+        QVERIFY(load(text));
+        QVERIFY(backUp()->restore(&tree));
+        for (std::size_t i = 0; i < original.size(); ++i)
+            QCOMPARE(hex(dev->working().strings[i].bytes), hex(original[i].bytes));
+        QCOMPARE(Vexo::String::encodingMode(), mode);
+    }
+
+    // An item the device would get blank, cut or changed is not written, and
+    // the restore says so; nothing else on the device changes.
+    void unsoundItemsWriteNothing_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("reason");
+        const QString missing = "文字缺失";
+        const QString tooLong = "文字超出设备可保存的长度";
+        const QString values = "数值超出设备可保存的范围";
+        const auto numbers = [](int count, int value) {
+            QByteArray list;
+            for (int i = 0; i < count; ++i)
+                list += QByteArray(i ? "," : "") + QByteArray::number(value);
+            return list;
+        };
+        QTest::newRow("name without text") << QByteArray(R"({"code":8,"data":[{}]})") << QList<int>() << 0x08 << missing;
+        QTest::newRow("name of numbers") << QByteArray(R"({"code":8,"data":[{"values":[5]}]})") << QList<int>() << 0x08
+                                         << missing;
+        QTest::newRow("name of 200 characters")
+            << textItem(8, -1, QByteArray(200, 'n')) << QList<int>() << 0x08 << tooLong;
+        QTest::newRow("password without values") << QByteArray(R"({"code":11,"data":[{"number":1}]})") << QList<int>({1})
+                                                 << 0x0B << missing;
+        QTest::newRow("password of 300 bytes")
+            << textItem(11, 1, QByteArray(300, 'p')) << QList<int>({1}) << 0x0B
+            << tooLong;
+        QTest::newRow("GBK string of numbers")
+            << QByteArray(R"({"code":12,"encode":"GBK","data":[{"number":1,"code":0,"values":[65,66]}]})") << QList<int>({1})
+            << 0x0C << missing;
+        QTest::newRow("string of 40 characters")
+            << textItem(12, 1, QByteArray(40, 's'))
+            << QList<int>({1}) << 0x0C << tooLong;
+        QTest::newRow("16-bit string of 60 values")
+            << R"({"code":12,"encode":"Unicode","data":[{"number":1,"code":0,"values":[)" + numbers(60, 65) + "]}]}"
+            << QList<int>({1}) << 0x0C << values;
+        QTest::newRow("light of 60 values")
+            << R"({"code":16,"data":[{"number":1,"code":1,"values":[)" + numbers(60, 7) + "]}]}" << QList<int>({1}) << 0x10
+            << values;
+        QTest::newRow("palette of 11 colours")
+            << R"({"code":17,"data":[{"number":1,"code":0,"values":[)" + numbers(36, 7) + "]}]}" << QList<int>({1}) << 0x11
+            << values;
+        QTest::newRow("simple key of 5 values")
+            << QByteArray(R"({"code":6,"data":[{"number":1,"code":1,"values":[1,2,3,4,5]}]})") << QList<int>({1}) << 0x06
+            << values;
+        QTest::newRow("key layer of 5 values")
+            << QByteArray(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":1,"values":[1,2,3,4,5]}]}]})")
+            << QList<int>({0}) << 0x16 << values;
+        QTest::newRow("script name of 100 characters")
+            << textItem(241, 1, QByteArray(100, 'x')) << QList<int>({1}) << 0xF1
+            << tooLong;
+        QTest::newRow("script without a name")
+            << QByteArray(R"({"code":241,"data":[{"number":1,"values":[]}]})") << QList<int>({1}) << 0xF1 << missing;
+    }
+    void unsoundItemsWriteNothing()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QList<int>, ids);
+        QFETCH(int, command);
+        QFETCH(QString, reason);
+        QVERIFY(load("{\"datas\":[" + entry + "]}"));
+        QTreeWidget tree;
+        addAll(tree, backUp()->codes().first(), ids);
+        const sim::State before = dev->working();
+        dev->clearRecords();
+        QVERIFY(!backUp()->restore(&tree));
+        QVERIFY(dev->writesOf(uint8_t(command)).empty());
+        compareStates(dev->working(), before);
+        QVERIFY2(backUp()->report().join('\n').contains(Translator::translate(reason)),
+                 qPrintable(backUp()->report().join('\n')));
+    }
+
+    // A script with one step the device cannot store is refused whole; the
+    // other scripts of the file are restored.
+    void scriptRefusedWholeRestRestored_data()
+    {
+        QTest::addColumn<QByteArray>("steps");
+        QTest::newRow("value its byte cannot carry") << QByteArray(R"([{"code":6,"values":[1]},{"code":6,"values":[70000]}])");
+        QTest::newRow("code above 255") << QByteArray(R"([{"code":6,"values":[1]},{"code":300,"values":[1]}])");
+        QTest::newRow("number out of range") << QByteArray(R"([{"code":6,"values":[1]},{"number":7000,"code":6,"values":[1]}])");
+        QTest::newRow("steps not a list") << QByteArray(R"({"code":6,"values":[1]})");
+    }
+    void scriptRefusedWholeRestRestored()
+    {
+        QFETCH(QByteArray, steps);
+        QVERIFY(load(R"({"datas":[{"code":241,"data":[{"number":1,"values":["bad"],"step":{"code":240,"data":)" + steps
+                     + R"(}},{"number":2,"values":["good"],"step":{"code":240,"data":[{"code":6,"values":[1]}]}}]}]})"));
+        QTreeWidget tree;
+        addAll(tree, 241, {1, 2});
+        sim::State expected = dev->working();
+        expected.scriptSlots[2].name = sim::bytesOf("good");
+        const QByteArray good = fixture::slotImage(QByteArray::fromHex("0601ffff"));
+        expected.scriptSlots[2].image.assign(good.begin(), good.end());
+        // Switching away writes the current script back, with its end mark.
+        expected.scriptSlots[0] = withEndMarks(expected).scriptSlots[0];
+        QVERIFY(!backUp()->restore(&tree));
+        compareStates(dev->working(), expected);
+        const QString report = backUp()->report().join('\n');
+        QVERIFY2(report.contains(Translator::translate("脚本步骤设备无法保存")) && report.contains("No.2"), qPrintable(report));
+    }
+
+    // Only the first item of a number counts, so thousands of copies are
+    // one write; a number the device lacks is none.
+    void repeatedNumbersAreWrittenOnce()
+    {
+        QByteArray items = R"({"number":1,"code":2,"values":[5]})";
+        for (int i = 0; i < 5000; ++i)
+            items += R"(,{"number":1,"code":3,"values":[9]})";
+        items += R"(,{"number":200,"code":3,"values":[9]})";
+        QVERIFY(load(R"({"datas":[{"code":16,"data":[)" + items + "]}]}"));
+        QCOMPARE(numbersOf(backUp()->lights()), Ids({1, 200}));
+        QTreeWidget tree;
+        addAll(tree, 16, {1, 200});
+        sim::State expected = dev->working();
+        expected.lights[1].code = 2;
+        expected.lights[1].values = {5};
+        dev->clearRecords();
+        QVERIFY(backUp()->restore(&tree));
+        QCOMPARE(int(dev->writesOf(0x10).size()), 1);
+        compareStates(dev->working(), expected);
     }
 
     void scriptsOnlyRestoreMarksUnsaved()

@@ -12,6 +12,32 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// The list as the device holds it now, read afresh.
+template <typename T>
+QStringList deviceItems(int apiType)
+{
+    QList<T> read;
+    if (!Vexo::J6Helper::instance()->init(ApiRequest::read(apiType), read))
+        return {QStringLiteral("read failed")};
+    QStringList items;
+    for (const T& item : read)
+        items << QString::fromStdString(item.toJson().toStyledString());
+    return items;
+}
+
+template <typename T>
+QStringList itemsOf(const QList<T>& list)
+{
+    QStringList items;
+    for (const T& item : list)
+        items << QString::fromStdString(item.toJson().toStyledString());
+    return items;
+}
+
+} // namespace
+
 class TestListManagers : public QObject
 {
     Q_OBJECT
@@ -269,8 +295,8 @@ private slots:
         QCOMPARE(lists.count(), 2);
     }
 
-    // A key from elsewhere with fewer layers, and a refused write that keeps
-    // the copied layer in memory.
+    // A key from elsewhere with fewer layers, and a refused write: the list
+    // keeps what the device holds.
     void keySetLayersShortKeyAndRefusal()
     {
         KeyManager* m = device()->keyManager();
@@ -282,7 +308,7 @@ private slots:
         QSignalSpy values(m, &Manager::valueChanged);
         m->setLayers({3}, {shortKey, other});
         QCOMPARE(values.at(0).at(0).toBool(), false);
-        QCOMPARE(m->list().at(2).functions().at(3).mode(), 8);
+        QCOMPARE(m->list().at(2).functions().at(3).mode(), 4);
         QCOMPARE(m->list().at(1).functions().at(3).mode(), 4);
     }
 
@@ -296,6 +322,116 @@ private slots:
         m->setLayers({0}, {key});
         QCOMPARE(m->list().first().functions().at(0).mode(), 7);
         QCOMPARE(m->list().last().functions().at(0).mode(), 1);
+    }
+
+    void failedListWriteKeepsWhatTheDeviceTook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"light", "palette", "touch", "password", "string", "simple", "key", "key layers"})
+            QTest::newRow(kind) << QString(kind);
+    }
+
+    // The device refuses the fourth item of a list write: the three before it
+    // are changed there, so the list shows them changed and a save is due.
+    void failedListWriteKeepsWhatTheDeviceTook()
+    {
+        QFETCH(QString, kind);
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        Manager* manager = nullptr;
+        QStringList before;
+        std::function<QStringList()> held;
+        std::function<QStringList()> stored;
+        const auto refuseFourth = [this](int command) { dev->addFault({command, sim::Fault::Refuse, 3, 1}); };
+        if (kind == "light") {
+            LightManager* m = device()->lightManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::Light> items = m->list();
+            for (Vexo::Light& item : items)
+                item.setValues({7, 7, 7});
+            refuseFourth(0x10);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::Light>(ApiType::Light); };
+        } else if (kind == "palette") {
+            PaletteManager* m = device()->paletteManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::Palette> items = m->list();
+            for (Vexo::Palette& item : items)
+                item.setColor(0, QColor(1, 2, 3));
+            refuseFourth(0x11);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::Palette>(ApiType::Palette); };
+        } else if (kind == "touch") {
+            TouchManager* m = device()->touchManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::Touch> items;
+            for (const Vexo::Touch& item : m->list())
+                items << Vexo::Touch(item.number(), 99);
+            refuseFourth(0x0A);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::Touch>(ApiType::Touch); };
+        } else if (kind == "password") {
+            PasswordManager* m = device()->passwordManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::Password> items;
+            for (const Vexo::Password& item : m->list())
+                items << Vexo::Password(item.number(), "new");
+            refuseFourth(0x0B);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::Password>(ApiType::OkPwd); };
+        } else if (kind == "string") {
+            StringManager* m = device()->stringManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::String> items;
+            for (const Vexo::String& item : m->list())
+                items << Vexo::String(item.number(), "new");
+            refuseFourth(0x0C);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::String>(ApiType::StringGbk); };
+        } else if (kind == "simple") {
+            SimpleKeyManager* m = device()->simpleKeyManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::SimpleKey> items;
+            for (const Vexo::SimpleKey& item : m->list())
+                items << Vexo::SimpleKey(item.number(), item.position(), Vexo::KeyFunction(5, {1, 2, 3, 4}));
+            refuseFourth(0x06);
+            m->setList(items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::SimpleKey>(ApiType::Buttons); };
+        } else {
+            KeyManager* m = device()->keyManager();
+            manager = m;
+            before = itemsOf(m->list());
+            QList<Vexo::Key> items = m->list();
+            for (Vexo::Key& item : items)
+                item.setFunc(1, Vexo::KeyFunction(9, {1, 2, 3, 4}));
+            refuseFourth(0x16);
+            if (kind == "key")
+                m->setList(items);
+            else
+                m->setLayers({1}, items);
+            held = [m] { return itemsOf(m->list()); };
+            stored = [] { return deviceItems<Vexo::Key>(ApiType::KeyMap); };
+        }
+        QVERIFY(manager);
+        const QStringList device = stored();
+        QCOMPARE(held(), device);
+        // Three items changed, the fourth and the rest kept.
+        QVERIFY(before.size() > 3);
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(device.at(i) != before.at(i), i < 3);
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(saved.last().at(0).toBool(), false);
     }
 
     void keyLayerCountEmpty()

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -8,10 +10,12 @@
 #include <QTemporaryDir>
 
 #include "ViewTestUtil.h"
+#include "support/ModalHelper.h"
 #include "component/CheckTree.h"
 #include "component/Icon.h"
 #include "helper/BackUp.h"
 #include "helper/manager/DeviceManager.h"
+#include "helper/manager/LightManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/BackupOption.h"
@@ -39,6 +43,14 @@ QStringList texts(const QTreeWidgetItem* parent)
     for (int i = 0; i < parent->childCount(); ++i)
         list << parent->child(i)->text(1);
     return list;
+}
+
+QList<int> pagetestInts(const sim::Bytes& bytes)
+{
+    QList<int> out;
+    for (uint8_t b : bytes)
+        out << b;
+    return out;
 }
 
 QStringList groupTexts(const QTreeWidget* tree)
@@ -289,10 +301,105 @@ private slots:
         QCOMPARE(view.tree()->topLevelItem(0)->child(0)->text(1), firstChild.arg(Translator::translate("按键")));
     }
 
+    void hugeFileIsRefusedUnread()
+    {
+        sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        QByteArray items = R"({"number":1,"code":2,"values":[5]})";
+        while (items.size() <= BackUp::MaxFileBytes)
+            items += R"(,{"number":1,"code":2,"values":[5]})";
+        QString text;
+        answerBox(&text);
+        openBackup(view, R"({"datas":[{"code":16,"data":[)" + items + "]}]}");
+        QCOMPARE(text, Translator::translate("文件过大，无法读取"));
+        QCOMPARE(view.mode(), 0);
+        QVERIFY(BackUp::instance()->isEmpty());
+    }
+
+    // The device takes three lights of the restore and refuses the fourth:
+    // the user is told, the light list shows what the device holds, and the
+    // three changed lights wait to be saved.
+    void partlyFailedRestoreIsToldAndWaitsToBeSaved()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        dev.profile().supportList = {16};
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+        BackupView* view = window.backupView();
+        tickAll(view->tree());
+        savePath = dir.filePath(QStringLiteral("lights.json"));
+        view->confirmIcon()->click();
+        for (sim::Item& light : dev.working().lights)
+            std::fill(light.values.begin(), light.values.end(), 1);
+        dev.persisted() = dev.working();
+        QVERIFY(VexoDevice::instance()->init());
+        window.render();
+        QVERIFY(!window.saveButton()->isEnabled());
+
+        view = window.backupView();
+        openPath = savePath;
+        view->restoreIcon()->click();
+        tickAll(view->tree());
+        dev.addFault({0x10, sim::Fault::Refuse, 3, 1});
+        QString text;
+        answerBox(&text);
+        view->confirmIcon()->click();
+        QTest::qWait(0);
+        QVERIFY2(text.contains(Translator::translate("设备未接受写入")), qPrintable(text));
+        const sim::State full = sim::fullState();
+        for (std::size_t i = 0; i < dev.working().lights.size(); ++i) {
+            const sim::Bytes& stored = dev.working().lights[i].values;
+            QVERIFY(stored == (i < 3 ? full.lights[i].values : sim::Bytes(stored.size(), 1)));
+            const QList<int> held = VexoDevice::instance()->lightManager()->list().at(int(i)).values();
+            QCOMPARE(held, pagetestInts(stored));
+        }
+        QVERIFY(window.saveButton()->isEnabled());
+    }
+
+    // A name typed without its suffix is asked about when name.json exists.
+    void saveDialogAsksBeforeReplacing()
+    {
+        sim::addFullDevice();
+        QVERIFY(connectDevice());
+        BackupView view;
+        click(view.tree(), groupOf(view.tree(), 8));
+        const QString existing = dir.filePath(QStringLiteral("name.json"));
+        writeFile(existing, "old");
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        Utils::setFileDialogs([this](QWidget*, const QString&, const QString&, const QString&) { return openPath; },
+                              nullptr);
+        int asked = 0;
+        ModalHelper::onNextModal<QFileDialog>([this, &asked](QFileDialog* dialog) {
+            ModalHelper::onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+                ++asked;
+                box->button(QMessageBox::No)->click();
+            });
+            dialog->selectFile(dir.filePath(QStringLiteral("name")));
+            // As the Save button does.
+            static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        view.confirmIcon()->click();
+        Utils::setFileDialogs([this](QWidget*, const QString&, const QString&, const QString&) { return openPath; },
+                              [this](QWidget*, const QString&, const QString&, const QString&) { return savePath; });
+        QCOMPARE(asked, 1);
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+
     // Backup through the page, change the device, restore through the page.
     void roundTripThroughThePage()
     {
         sim::Device& dev = sim::addFullDevice();
+        // Strings of both forms; the string page reads them as GBK.
+        dev.working().strings[0].bytes = sim::gbkUnits(*sim::toGbk("中文abc"));
+        dev.working().strings[4].bytes = sim::wideUnits(u"wide");
+        dev.working().strings[5].bytes = sim::wideUnits(u"中文");
         QVERIFY(connectDevice());
         const sim::State original = dev.working();
         MainWindow window;
@@ -311,6 +418,7 @@ private slots:
         for (sim::Item& light : dev.working().lights)
             std::fill(light.values.begin(), light.values.end(), 1);
         dev.working().name = sim::utf16le(u"Changed");
+        dev.working().strings[0].bytes = sim::gbkUnits(sim::bytesOf("changed"));
         window.render();
         menu->setCurrentRow(menu->count() - 1);
         view = window.backupView();
@@ -324,6 +432,8 @@ private slots:
         QVERIFY(dev.working().name == original.name);
         for (std::size_t i = 0; i < original.lights.size(); ++i)
             QVERIFY(dev.working().lights[i].values == original.lights[i].values);
+        for (std::size_t i = 0; i < original.strings.size(); ++i)
+            QVERIFY2(dev.working().strings[i].bytes == original.strings[i].bytes, qPrintable(QString::number(i)));
         // Restored but not saved.
         QVERIFY(window.saveButton()->isEnabled());
         // The main window rendered again: a fresh page in backup mode.

@@ -28,21 +28,27 @@ void KeyManager::setList(const QList<Vexo::Key>& items)
 void KeyManager::setLayers(const QList<int>& layers, const QList<Vexo::Key>& keys)
 {
     for (int layer : layers) {
+        QList<Vexo::Key> next = m_list;
         for (const Vexo::Key& key : keys) {
             // A key from a backup may have fewer layers than asked for.
             if (layer < 0 || layer >= key.functions().size()) {
                 qInfo() << "Key" << key.number() << "has no layer" << layer;
                 continue;
             }
-            for (Vexo::Key& own : m_list) {
+            for (Vexo::Key& own : next) {
                 if (own.number() == key.number()) {
                     own.setFunc(layer, key.functions().at(layer));
                     break;
                 }
             }
         }
-        // Memory keeps the copied layer even when the device refuses it.
-        const bool ok = helper->setList(ApiRequest::write(apiType), m_list);
+        // The list follows the keys the device took, not the ones it refused.
+        QList<int> accepted;
+        const bool ok = helper->setList(ApiRequest::write(apiType), next, &accepted);
+        if (ok)
+            m_list = next;
+        else
+            takeAccepted(m_list, next, accepted);
         emit listChanged();
         emit valueChanged(ok);
     }

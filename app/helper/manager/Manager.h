@@ -18,6 +18,9 @@ public:
 
 signals:
     void valueChanged(bool state);
+    // A list write failed part-way: the items the device took before it
+    // stopped are changed there all the same, and wait to be saved.
+    void partlyWritten();
 
 protected:
     // The device is written first; the list follows only what it accepted.
@@ -33,10 +36,32 @@ protected:
     template <typename T>
     bool writeList(int apiType, QList<T>& list, const QList<T>& items)
     {
-        const bool ok = helper->setList(ApiRequest::write(apiType), items);
+        QList<int> accepted;
+        const bool ok = helper->setList(ApiRequest::write(apiType), items, &accepted);
         if (ok)
             list = items;
+        else
+            takeAccepted(list, items, accepted);
         return ok;
+    }
+
+    // After a failed list write: the items the device took replace theirs.
+    template <typename T>
+    void takeAccepted(QList<T>& list, const QList<T>& items, const QList<int>& accepted)
+    {
+        if (accepted.isEmpty())
+            return;
+        for (const T& item : items) {
+            if (!accepted.contains(item.number()))
+                continue;
+            for (T& own : list) {
+                if (own.number() == item.number()) {
+                    own = item;
+                    break;
+                }
+            }
+        }
+        emit partlyWritten();
     }
 
     Vexo::J6Helper* helper;

@@ -39,8 +39,10 @@ VexoDevice::VexoDevice()
     const QList<Manager*> managers {m_passwordManager, m_touchManager, m_stringManager,
                                     m_scriptManager, m_optByteManager, m_paletteManager,
                                     m_lightManager, m_simpleKeyManager, m_keyManager};
-    for (Manager* manager : managers)
+    for (Manager* manager : managers) {
         QObject::connect(manager, &Manager::valueChanged, this, &VexoDevice::onValueChanged);
+        QObject::connect(manager, &Manager::partlyWritten, this, [this] { onValueChanged(true); });
+    }
 }
 
 VexoDevice::~VexoDevice()

@@ -126,7 +126,15 @@ QString Utils::getSaveFileName(QWidget* parent, const QString& caption, const QS
     const QString start = existingFolder(dir);
     if (saveDialog())
         return saveDialog()(parent, caption, start, filter);
-    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix itself, before it asks whether to replace
+    // a file of that name; added afterwards it would replace one unasked.
+    if (filter.contains(QLatin1String("*.json")))
+        dialog.setDefaultSuffix(QStringLiteral("json"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 QString Utils::numberLabel(int index, int total, QChar fill)

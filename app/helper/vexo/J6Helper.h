@@ -45,10 +45,11 @@ public:
     template <typename T>
     bool init(const ApiRequest &request, QList<T> &list);
     // Writes one item, or every item of a list in order. Throw on a request
-    // that is not a write.
+    // that is not a write. accepted, when given, receives the numbers of the
+    // items the device took, which a failed list write may already have.
     bool setItem(const ApiRequest &request, const VexoData &item);
     template <typename T>
-    bool setList(const ApiRequest &request, const QList<T> &list);
+    bool setList(const ApiRequest &request, const QList<T> &list, QList<int> *accepted = nullptr);
 
     bool save();
     void close();
@@ -87,7 +88,7 @@ bool J6Helper::init(const ApiRequest &request, QList<T> &list)
 }
 
 template <typename T>
-bool J6Helper::setList(const ApiRequest &request, const QList<T> &list)
+bool J6Helper::setList(const ApiRequest &request, const QList<T> &list, QList<int> *accepted)
 {
     if (!request.isWrite())
         throw "use query with wirte method on setList";
@@ -97,7 +98,16 @@ bool J6Helper::setList(const ApiRequest &request, const QList<T> &list)
     Json::Value query(Json::objectValue);
     query["data"] = data;
     Json::Value reply;
-    return call(query, reply, request);
+    const bool ok = call(query, reply, request);
+    if (accepted) {
+        accepted->clear();
+        const Json::Value &echoes = member(reply, "data");
+        if (echoes.isArray()) {
+            for (const Json::Value &echo : echoes)
+                accepted->append(J6Protocols::intOf(member(echo, "number"), -1));
+        }
+    }
+    return ok;
 }
 
 } // namespace Vexo
