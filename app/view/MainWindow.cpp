@@ -47,7 +47,8 @@ constexpr int kNameCode = 8;
 // The menu handler knows the backup page by this tab name.
 const char* const kBackupTab = "BackupView";
 constexpr int kLockCode = 248;
-constexpr int kMaxNameLength = 28;
+// The device keeps 15 UTF-16 units of its name; the field counts in them too.
+constexpr int kMaxNameLength = 15;
 constexpr int kMinPasswordLength = 6;
 constexpr int kMaxPasswordLength = 28;
 // The device reads this lock text as "remove the lock".
