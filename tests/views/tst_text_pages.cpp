@@ -253,6 +253,20 @@ private slots:
         QVERIFY(dev.working().strings[3].bytes == sim::gbkUnits(*sim::toGbk("中文")));
     }
 
+    // A read the device leaves unanswered is told, not shown as no strings.
+    void stringReadLost()
+    {
+        sim::Device& dev = openDevice();
+        StringView page;
+        QVERIFY(page.loaded());
+        dev.unplug();
+        QString told;
+        answerBox(&told);
+        page.encodings()->button(1)->click();
+        QCOMPARE(told, Translator::translate("发生错误，你可以打开设置中的调试并重新尝试"));
+        QCOMPARE(page.list()->count(), 0);
+    }
+
     // A text the encoding cannot hold is refused, never written as
     // something else; a refused write re-reads the strings.
     void stringRefused_data()
