@@ -45,7 +45,7 @@ StringEditDialog::StringEditDialog(const QString& text, QWidget* parent)
     content->addWidget(buttons.box);
     setContentLayout(content);
 
-    connect(m_edit, &QLineEdit::textChanged, this, &StringEditDialog::updateCounter);
+    connect(m_edit, &QLineEdit::textChanged, this, &StringEditDialog::onTextEdited);
     updateCounter();
 }
 
@@ -75,6 +75,41 @@ bool StringEditDialog::isMasked() const
 QString StringEditDialog::counterText() const
 {
     return m_counter->text();
+}
+
+namespace {
+
+// The text without surrogates that lost their other half.
+QString wholeCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(text.at(++i));
+        } else if (!c.isSurrogate()) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void StringEditDialog::onTextEdited(const QString& text)
+{
+    // The length limit counts UTF-16 units and cuts a character of two in
+    // half when only one is left; half a character is none.
+    const QString whole = wholeCharacters(text);
+    if (whole.size() != text.size()) {
+        const int cursor = wholeCharacters(text.left(m_edit->cursorPosition())).size();
+        m_edit->setText(whole);
+        m_edit->setCursorPosition(cursor);
+        return;
+    }
+    updateCounter();
 }
 
 void StringEditDialog::updateCounter()

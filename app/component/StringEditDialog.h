@@ -27,6 +27,7 @@ signals:
     void textChanged(QString result);
 
 private:
+    void onTextEdited(const QString& text);
     void updateCounter();
 
     QLineEdit* m_edit = nullptr;

@@ -34,6 +34,7 @@ std::string open(J6DeviceContext &ctx, const std::string &path, int session)
     ctx.device = handle;
     hid_set_nonblocking(handle, 1);
     ctx.open = true;
+    ctx.singlePasswordOnly = false;
     Json::Value reply = startReply();
     reply["session"] = session;
     return replyText(reply);

@@ -74,7 +74,7 @@ void putText(J6DeviceContext &ctx, int from, const std::string &bytes)
     ctx.output[static_cast<std::size_t>(from) + bytes.size()] = 0;
 }
 
-// The single password of older devices; the write ends with it either way.
+// The single password of older devices.
 void singlePasswordWrite(J6DeviceContext &ctx, const std::string &text, Json::Value &reply)
 {
     const std::string bytes = cutUtf8(text, SinglePasswordBytes);
@@ -186,6 +186,7 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
     Json::Value reply = startReply();
     const Method method = methodOf(request);
     if (method == Method::Read) {
+        ctx.singlePasswordOnly = false;
         const IndexedReadResult read =
             indexedRead(ctx, reply, J6Report::OkPassword, J6Report::Timeout::Default, passwordItem);
         // Only the first index tells a device that knows just the single
@@ -198,6 +199,7 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
             if (!exchange(ctx, J6Report::Timeout::Default) || ctx.status() != 0)
                 return failure(J6Message::FunctionNotSupported);
             reply["data"].append(singlePasswordItem(ctx));
+            ctx.singlePasswordOnly = true;
         }
         return replyText(reply);
     }
@@ -205,6 +207,19 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
     if (method != Method::Write || !allTexts(items))
         return failure(J6Message::UnknownMethodOrFormat);
 
+    if (ctx.singlePasswordOnly) {
+        // The device holds one password, the item numbered 0 of its read.
+        // Any other number has no place there.
+        std::string text;
+        itemText(items[0], text);
+        if (items.size() != 1 || intOf(member(items[0], "number")) != 0)
+            return failure(J6Message::FunctionNotSupported);
+        singlePasswordWrite(ctx, text, reply);
+        return replyText(reply);
+    }
+    // A one-key password the device refuses or leaves unanswered is a failed
+    // write: sending its text with the single password command would put it
+    // into password No.1.
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
         std::string text;
         itemText(items[i], text);
@@ -213,13 +228,7 @@ std::string okPwd(J6DeviceContext &ctx, const Json::Value &request)
         ctx.output[3] = 1;
         ctx.output[4] = byteOf(member(items[i], "number"));
         putText(ctx, 5, bytes);
-        const bool answered = exchange(ctx, J6Report::Timeout::Default);
-        if (i == 0 && (!answered || ctx.status() != 0)) {
-            // An older device: its one password is the first item's text.
-            singlePasswordWrite(ctx, text, reply);
-            break;
-        }
-        const Answer answer = judgeItem(answered, ctx, reply);
+        const Answer answer = judgeItem(exchange(ctx, J6Report::Timeout::Default), ctx, reply);
         if (answer == Answer::Refused)
             break;
         if (answer == Answer::Accepted)

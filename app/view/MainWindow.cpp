@@ -47,7 +47,8 @@ constexpr int kNameCode = 8;
 // The menu handler knows the backup page by this tab name.
 const char* const kBackupTab = "BackupView";
 constexpr int kLockCode = 248;
-constexpr int kMaxNameLength = 28;
+// The device keeps 15 UTF-16 units of its name; the field counts in them too.
+constexpr int kMaxNameLength = 15;
 constexpr int kMinPasswordLength = 6;
 constexpr int kMaxPasswordLength = 28;
 // The device reads this lock text as "remove the lock".
@@ -181,33 +182,41 @@ MainWindow::~MainWindow() = default;
 void MainWindow::render()
 {
     DocHelper::instance()->init(m_device->meta().pid());
-    if (!m_device->init()) {
-        // Pages built for the previous device must not stay on screen over
-        // the new device's data: report, then show what could be read.
-        IMessageBox::showError(this);
-    }
+    const bool read = m_device->init();
     m_nameLabel->setText(m_device->name().text());
     m_renameIcon->setVisible(m_device->isSupport(kNameCode));
     m_lockIcon->setVisible(m_device->isSupport(kLockCode));
-    createViews();
+    // Pages built for the previous device must not stay on screen over the
+    // new device's data: show what could be read, then report. The pages'
+    // own reads count like the device's.
+    const bool pagesRead = createViews();
     createMenuList();
     m_menu->setCurrentRow(0);
+    if (!read || !pagesRead)
+        IMessageBox::showError(this);
 }
 
-void MainWindow::createViews()
+bool MainWindow::createViews()
 {
     for (int i = m_pages->count() - 1; i >= 0; --i) {
         QWidget* page = m_pages->widget(i);
         m_pages->removeTab(i);
         page->deleteLater();
     }
+    bool read = true;
     for (int code : m_device->meta().supports()) {
-        if (const PageEntry* entry = pageFor(code))
-            m_pages->addTab(entry->create(), QString::number(code));
+        if (const PageEntry* entry = pageFor(code)) {
+            QWidget* page = entry->create();
+            // The string page reads the strings again in the form it shows.
+            if (auto* strings = qobject_cast<StringView*>(page))
+                read = strings->loaded() && read;
+            m_pages->addTab(page, QString::number(code));
+        }
     }
     m_backupView = new BackupView;
     m_pages->addTab(m_backupView, QString::fromLatin1(kBackupTab));
     connect(m_backupView, &BackupView::restored, this, &MainWindow::render);
+    return read;
 }
 
 void MainWindow::createMenuList()

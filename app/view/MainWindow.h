@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createViews();
+    bool createViews();
     void createMenuList();
     void addMenuItem(const QString& text);
     bool hasUnsavedChanges() const;

@@ -1,5 +1,6 @@
 #include "view/OptionByteView.h"
 
+#include "component/FormModule/FormMulti.h"
 #include "component/Icon.h"
 #include "component/MultiSelectDialog.h"
 #include "component/ToolTip.h"
@@ -95,12 +96,12 @@ void OptionByteWidget::onClickFlags()
     // Told only once the dialog is gone: the page may rebuild its rows on it.
     if (chosen < 0)
         return;
-    const QString text = DocHelper::flagNames(items, chosen);
+    m_value = FormMulti::merged(m_value, chosen, items);
+    const QString text = DocHelper::flagNames(items, m_value);
     m_flags->setText(text);
     if (ToolTip* tip = m_flags->findChild<ToolTip*>())
         tip->setText(text);
-    m_value = chosen;
-    emit valuesChanged(chosen);
+    emit valuesChanged(m_value);
 }
 
 OptionByteView::OptionByteView(QWidget* parent)

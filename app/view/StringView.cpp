@@ -1,5 +1,6 @@
 #include "view/StringView.h"
 
+#include "component/IMessageBox.h"
 #include "component/TextManage.h"
 #include "helper/Translator.h"
 #include "helper/manager/StringManager.h"
@@ -33,22 +34,27 @@ StringView::StringView(QWidget* parent)
     layout->addLayout(choice);
     layout->addWidget(m_list);
 
-    connect(m_encodings, &QButtonGroup::idClicked, this, [this] { reload(); });
+    // An empty page is no answer: a read that fails is told.
+    connect(m_encodings, &QButtonGroup::idClicked, this, [this] {
+        if (!reload())
+            IMessageBox::showError(this);
+    });
     connect(m_manager, &Manager::valueChanged, m_rebuilder, &RowRebuilder::onValueChanged);
     connect(m_list, &TextManage::valueChanged, this, &StringView::onValueChanged);
     gbk->setChecked(true);
-    reload();
+    m_loaded = reload();
 }
 
 StringView::~StringView() = default;
 
-void StringView::reload()
+bool StringView::reload()
 {
     PageRows::clear(m_list);
-    m_manager->setEncoding(m_encodings->checkedId());
+    const bool ok = m_manager->setEncoding(m_encodings->checkedId());
     for (const Vexo::String& string : m_manager->list())
         m_list->addItem(string.number(), string.text());
     m_list->renumber();
+    return ok;
 }
 
 void StringView::onValueChanged(int id, const QString& text)

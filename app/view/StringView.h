@@ -15,8 +15,11 @@ public:
     explicit StringView(QWidget* parent = nullptr);
     ~StringView() override;
 
-    // Reads the strings again in the chosen encoding and shows them.
-    void reload();
+    // Reads the strings again in the chosen encoding and shows them; false
+    // when the device did not give them.
+    bool reload();
+    // Whether the read made when the page was built gave the strings.
+    bool loaded() const { return m_loaded; }
 
     TextManage* list() const { return m_list; }
     QButtonGroup* encodings() const { return m_encodings; }
@@ -28,4 +31,5 @@ private:
     TextManage* m_list;
     QButtonGroup* m_encodings;
     RowRebuilder* m_rebuilder;
+    bool m_loaded = false;
 };

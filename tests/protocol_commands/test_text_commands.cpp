@@ -47,7 +47,9 @@ private slots:
     void passwordWriteCutsAtCharacter();
     void passwordReadFallsBack_data();
     void passwordReadFallsBack();
-    void passwordWriteFallsBackOnlyFirst();
+    void passwordWriteSinglePassword_data();
+    void passwordWriteSinglePassword();
+    void passwordWriteRefusedMidList();
     void gbkWritePacksUnits_data();
     void gbkWritePacksUnits();
     void gbkWriteRefusesUnencodable();
@@ -249,34 +251,73 @@ void TextCommandsTest::passwordReadFallsBack()
     }
 }
 
-void TextCommandsTest::passwordWriteFallsBackOnlyFirst()
+void TextCommandsTest::passwordWriteSinglePassword_data()
 {
-    {
-        sim::Device &dev = sim::addFullDevice(legacyPasswords());
-        Session s(dev);
-        const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("write", 11, list({textItem(3, "first"), textItem(4, "second")}))));
-        QCOMPARE(reply["status"].asInt(), 0);
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<bool>("readFirst");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<int>("status");
+    // A device that showed on this session it holds only the single password.
+    QTest::newRow("older device, read first") << true << true << -1 << 0 << "first" << 0;
+    QTest::newRow("older device, other number") << true << true << -1 << 3 << "old" << -1;
+    // Not known to be older: command 11 alone, whatever the device answers.
+    QTest::newRow("older device, not read") << true << false << -1 << 0 << "old" << -1;
+    QTest::newRow("No.1 refused") << false << true << int(sim::Fault::Refuse) << 0 << "old" << -1;
+    QTest::newRow("No.1 unanswered") << false << true << int(sim::Fault::NoAnswer) << 0 << "old" << -1;
+    QTest::newRow("No.4 refused") << false << true << int(sim::Fault::Refuse) << 3 << "old" << -1;
+}
+
+void TextCommandsTest::passwordWriteSinglePassword()
+{
+    QFETCH(bool, legacy);
+    QFETCH(bool, readFirst);
+    QFETCH(int, fault);
+    QFETCH(int, number);
+    QFETCH(QString, single);
+    QFETCH(int, status);
+    sim::Profile profile = legacy ? legacyPasswords() : sim::Profile();
+    // Knowing both commands, a device would store a misdirected text.
+    profile.commands.push_back(0x09);
+    sim::Device &dev = sim::addFullDevice(profile);
+    dev.working().singlePassword = raw("old");
+    const std::vector<sim::Password> before = dev.working().passwords;
+    Session s(dev);
+    if (readFirst)
+        parse(J6Protocols::okPwd(s.ctx, request("read", 11)));
+    dev.clearRecords();
+    if (fault >= 0)
+        dev.addFault({0x0B, sim::Fault(fault), 0, 1});
+    const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("write", 11, list({textItem(number, "first")}))));
+    QCOMPARE(reply["status"].asInt(), status);
+    QCOMPARE(dev.working().singlePassword, raw(single.toStdString()));
+    QCOMPARE(dev.writesOf(0x09).size(), size_t(status == 0 ? 1 : 0));
+    QCOMPARE(dev.writesOf(0x0B).size(), size_t(legacy && readFirst ? 0 : 1));
+    QCOMPARE(dev.working().passwords.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        QCOMPARE(dev.working().passwords[i].text, before[i].text);
+    if (status == 0) {
         QCOMPARE(reply["data"][0]["number"].asInt(), 0);
-        QCOMPARE(dev.working().singlePassword, raw("first"));
-        QCOMPARE(dev.writesOf(0x0B).size(), size_t(1));
         const sim::Bytes w = dev.writesOf(0x09).at(0);
         QCOMPARE(bytes(w, 0, 11), (std::vector<int>{2, 9, 7, 1, 'f', 'i', 'r', 's', 't', 0, sim::checksum(w.data(), 7)}));
-        QVERIFY(clean(dev));
     }
-    freshBus();
-    {
-        // The second item refused: no other item's text goes out with command 9.
-        sim::Device &dev = sim::addFullDevice();
-        dev.addFault({0x0B, sim::Fault::Refuse, 1, 1});
-        Session s(dev);
-        const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("write", 11, list({textItem(0, "a"), textItem(1, "b"), textItem(2, "c")}))));
-        QCOMPARE(reply["status"].asInt(), -1);
-        QCOMPARE(reply["message"].asString(), std::string("functionNotSupported_mag"));
-        QVERIFY(dev.writesOf(0x09).empty());
-        QCOMPARE(dev.writesOf(0x0B).size(), size_t(2));
-        QCOMPARE(dev.working().passwords[0].text, raw("a"));
-        QCOMPARE(dev.working().passwords[2].text, raw("pwd2"));
-    }
+    QVERIFY(clean(dev));
+}
+
+void TextCommandsTest::passwordWriteRefusedMidList()
+{
+    // The second item refused: the write ends there and fails.
+    sim::Device &dev = sim::addFullDevice();
+    dev.addFault({0x0B, sim::Fault::Refuse, 1, 1});
+    Session s(dev);
+    const Json::Value reply = parse(J6Protocols::okPwd(s.ctx, request("write", 11, list({textItem(0, "a"), textItem(1, "b"), textItem(2, "c")}))));
+    QCOMPARE(reply["status"].asInt(), -1);
+    QCOMPARE(reply["message"].asString(), std::string("functionNotSupported_mag"));
+    QVERIFY(dev.writesOf(0x09).empty());
+    QCOMPARE(dev.writesOf(0x0B).size(), size_t(2));
+    QCOMPARE(dev.working().passwords[0].text, raw("a"));
+    QCOMPARE(dev.working().passwords[2].text, raw("pwd2"));
 }
 
 void TextCommandsTest::gbkWritePacksUnits_data()

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "ViewTestUtil.h"
+#include "support/StoredState.h"
 #include "component/Icon.h"
 #include "component/StringEditDialog.h"
 #include "helper/LocalScript/LocalScriptManager.h"
@@ -183,7 +184,7 @@ private slots:
 
         whenModal("StringEditDialog", [](QWidget* w) {
             auto* dialog = static_cast<StringEditDialog*>(w);
-            QCOMPARE(dialog->lineEdit()->maxLength(), 28);
+            QCOMPARE(dialog->lineEdit()->maxLength(), 15);
             dialog->lineEdit()->setText(QStringLiteral("Renamed Pad"));
             clickOk(dialog);
         });
@@ -202,6 +203,48 @@ private slots:
             QCOMPARE(nameOf(dev), QStringLiteral("Renamed Pad"));
             dev.clearFaults();
         }
+    }
+
+    // The device keeps 15 UTF-16 units of its name: the field takes no more,
+    // so what the title bar shows is what the device holds.
+    void renameWithinWhatTheDeviceKeeps_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("20 letters") << QString(20, QLatin1Char('x')) << QString(15, QLatin1Char('x'));
+        QTest::newRow("15 Chinese characters") << QString(15, QChar(0x4E2D)) << QString(15, QChar(0x4E2D));
+        QTest::newRow("20 Chinese characters") << QString(20, QChar(0x4E2D)) << QString(15, QChar(0x4E2D));
+        // A character of two units does not fit in the last one.
+        QTest::newRow("14 letters and an emoji") << QString(14, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80")
+                                                  << QString(14, QLatin1Char('a'));
+        QTest::newRow("8 emoji") << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(8)
+                                 << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(7);
+    }
+
+    void renameWithinWhatTheDeviceKeeps()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        sim::Device& dev = addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        const sim::State before = dev.working();
+        QString counter;
+        whenModal("StringEditDialog", [typed, &counter](QWidget* w) {
+            auto* dialog = static_cast<StringEditDialog*>(w);
+            dialog->lineEdit()->selectAll();
+            dialog->lineEdit()->insert(typed);
+            counter = dialog->counterText();
+            clickOk(dialog);
+        });
+        window.renameIcon()->click();
+        QCOMPARE(counter, QStringLiteral("%1/15").arg(stored.size()));
+        QVERIFY(dev.working().name == sim::utf16le(stored.toStdU16String()));
+        QCOMPARE(window.nameLabel()->text(), stored);
+        sim::State expected = before;
+        expected.name = dev.working().name;
+        QCOMPARE(storedstate::differences(expected, dev.working()), QStringList());
     }
 
     void lockPassword_data()

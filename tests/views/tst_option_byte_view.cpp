@@ -220,29 +220,57 @@ private slots:
             QVERIFY(list->itemWidget(list->item(i))->width() <= list->viewport()->width());
     }
 
-    // Items 1, 2, 4, 8; value 5 names items 1 and 4; choosing 2 and 8 writes 10.
+    // Items 1, 2, 4, 8. Bits no item names are the device's own: the
+    // dialog's answer replaces only the listed bits.
+    void flagsRow_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<int>>("offered");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("5, choose 2 and 8 instead") << 5 << QList<int> {1, 4, 2, 8} << QList<int> {1, 4} << 10 << QList<int> {2, 8};
+        QTest::newRow("0x13, tick 4") << 0x13 << QList<int> {4} << QList<int> {1, 2} << 0x17 << QList<int> {1, 2, 4};
+        QTest::newRow("0xF3, untick all") << 0xF3 << QList<int> {1, 2} << QList<int> {1, 2} << 0xF0 << QList<int> {};
+        QTest::newRow("0x80, nothing changed") << 0x80 << QList<int> {} << QList<int> {} << 0x80 << QList<int> {};
+    }
+
     void flagsRow()
     {
-        sim::Device& dev = openDevice(sim::Profile(), 1, [](sim::State& s) { s.optionBytes[0].values[5] = 5; });
+        QFETCH(int, stored);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QList<int>, offered);
+        QFETCH(int, written);
+        QFETCH(QList<int>, shown);
+        sim::Device& dev = openDevice(sim::Profile(), 1, [stored](sim::State& s) { s.optionBytes[0].values[5] = uint8_t(stored); });
         OptionByteView page;
         OptionByteWidget* row = rowAt(page, 5);
         const QMap<int, QString> items = DocHelper::instance()->getParamDoc(QStringLiteral("std_opt_HID_report")).items();
-        QCOMPARE(row->flagsLabel()->text(), items.value(1) + QStringLiteral(" + ") + items.value(4));
-        QList<int> offered;
-        whenModal("MultiSelectDialog", [&offered](QWidget* w) {
+        auto names = [&items](const QList<int>& codes) {
+            QStringList out;
+            for (int code : codes)
+                out << items.value(code);
+            return out.join(QStringLiteral(" + "));
+        };
+        QCOMPARE(row->flagsLabel()->text(), names(offered));
+        QList<int> checked;
+        whenModal("MultiSelectDialog", [&checked, clicks](QWidget* w) {
             QButtonGroup* group = static_cast<MultiSelectDialog*>(w)->group();
             for (QAbstractButton* b : group->buttons()) {
                 if (b->isChecked())
-                    offered << group->id(b);
+                    checked << group->id(b);
             }
-            for (int id : {1, 4, 2, 8})
+            for (int id : clicks)
                 group->button(id)->click();
             clickOk(w);
         });
         row->flagsIcon()->click();
-        QCOMPARE(offered, (QList<int> {1, 4}));
-        QCOMPARE(int(dev.working().optionBytes[0].values[5]), 10);
-        QTRY_COMPARE(rowAt(page, 5)->flagsLabel()->text(), items.value(2) + QStringLiteral(" + ") + items.value(8));
+        QCOMPARE(checked, offered);
+        QList<int> expected = storedRecord();
+        expected[5] = written;
+        QCOMPARE(deviceRecord(dev), expected);
+        QCOMPARE(dev.writesOf(0xFC).size(), size_t(1));
+        QTRY_COMPARE(rowAt(page, 5)->flagsLabel()->text(), names(shown));
     }
 
     // A refused write is told, and the rows, the record and the next write

@@ -12,8 +12,10 @@
 #include "component/TextLine.h"
 #include "component/TextManage.h"
 #include "helper/manager/PasswordManager.h"
+#include "support/StoredState.h"
 #include "view/MainWindow.h"
 #include "view/OptionByteView.h"
+#include "view/PageRows.h"
 #include "view/PaletteView.h"
 #include "view/PasswordView.h"
 #include "view/StringView.h"
@@ -186,6 +188,42 @@ private slots:
         }
     }
 
+    // A device that also knows the old single password command: a one-key
+    // password it refuses or leaves unanswered is a failed write, and no
+    // other password (nor the single one) takes its text.
+    void passwordWriteFailed_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("row");
+        QTest::newRow("refused, No.1") << int(sim::Fault::Refuse) << 0;
+        QTest::newRow("refused, No.4") << int(sim::Fault::Refuse) << 3;
+        QTest::newRow("unanswered, No.1") << int(sim::Fault::NoAnswer) << 0;
+        QTest::newRow("unanswered, No.4") << int(sim::Fault::NoAnswer) << 3;
+    }
+
+    void passwordWriteFailed()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, row);
+        sim::Profile profile;
+        profile.commands.push_back(0x09);
+        sim::Device& dev = openDevice(profile, 1, [](sim::State& s) { s.singlePassword = sim::bytesOf("single"); });
+        const sim::State before = dev.working();
+        PasswordView page;
+        dev.addFault({0x0B, sim::Fault(fault), 0, 1});
+        QString told;
+        answerBox(&told);
+        editRow(page.list()->line(row), QStringLiteral("never-Stored"));
+        QTRY_VERIFY(!told.isEmpty());
+        QCOMPARE(told, RowRebuilder::refusedText());
+        QCOMPARE(storedstate::differences(before, dev.working()), QStringList());
+        QVERIFY(dev.writesOf(0x09).empty());
+        QCOMPARE(page.list()->count(), 8);
+        QCOMPARE(page.list()->line(row)->text(), textOf(before.passwords[size_t(row)].text));
+        QCOMPARE(VexoDevice::instance()->passwordManager()->list().at(row).text(),
+                 textOf(before.passwords[size_t(row)].text));
+    }
+
     // Every click reads the strings again; a write follows the chosen form.
     void stringEncodings()
     {
@@ -213,6 +251,20 @@ private slots:
         QCOMPARE(stringReads(dev), 36);
         editRow(page.list()->line(3), QStringLiteral("中文"));
         QVERIFY(dev.working().strings[3].bytes == sim::gbkUnits(*sim::toGbk("中文")));
+    }
+
+    // A read the device leaves unanswered is told, not shown as no strings.
+    void stringReadLost()
+    {
+        sim::Device& dev = openDevice();
+        StringView page;
+        QVERIFY(page.loaded());
+        dev.unplug();
+        QString told;
+        answerBox(&told);
+        page.encodings()->button(1)->click();
+        QCOMPARE(told, Translator::translate("发生错误，你可以打开设置中的调试并重新尝试"));
+        QCOMPARE(page.list()->count(), 0);
     }
 
     // A text the encoding cannot hold is refused, never written as

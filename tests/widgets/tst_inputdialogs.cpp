@@ -162,6 +162,35 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toString(), QString("abcde"));
     }
 
+    // The limit counts UTF-16 units; a character that needs two where one is
+    // left stays out whole, wherever the cursor stands.
+    void stringEditKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursorAfter");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("one unit left, at the end") << 5 << 4 << QString("abcd") << 4;
+        QTest::newRow("one unit left, in the middle") << 5 << 2 << QString("abcd") << 2;
+        QTest::newRow("two units left") << 6 << 2 << QString("ab") + emoji + "cd" << 4;
+    }
+
+    void stringEditKeepsWholeCharacters()
+    {
+        QFETCH(int, max);
+        QFETCH(int, cursor);
+        QFETCH(QString, text);
+        QFETCH(int, cursorAfter);
+        StringEditDialog d("abcd");
+        d.setMaxLength(max);
+        d.lineEdit()->setCursorPosition(cursor);
+        d.lineEdit()->insert(QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QCOMPARE(d.lineEdit()->text(), text);
+        QCOMPARE(d.lineEdit()->cursorPosition(), cursorAfter);
+        QCOMPARE(d.counterText(), QString("%1/%2").arg(text.size()).arg(max));
+    }
+
     void stringEditReturnConfirms()
     {
         StringEditDialog d("name");
