@@ -401,7 +401,7 @@ private slots:
             okWithOne = d->okButton()->isEnabled();
             d->row(5)->checkBox()->click();
             d->row(6)->checkBox()->click(); // more than needed: left alone
-            clickOk(d);
+            confirmIfEnabled(d);
         });
         const sim::Bytes untouched = dev.working().scriptSlots[6].image;
         view.writeButton()->click();
@@ -453,7 +453,7 @@ private slots:
             auto* d = static_cast<SelectScriptDialog*>(w);
             QCOMPARE(d->requiredCount(), 0);
             d->row(1)->checkBox()->click();
-            clickOk(d);
+            confirmIfEnabled(d);
         });
         view.writeButton()->click();
         const QStringList codes = stepCodes(local->scripts().at(1).steps());
