@@ -12,6 +12,7 @@
 #include "component/FormModule/FormGroup.h"
 #include "component/FormModule/OptionGroupDialog.h"
 #include "component/Icon.h"
+#include "component/Paginator.h"
 #include "component/RangeDialog.h"
 #include "component/SelectLocalScript.h"
 #include "component/StringEditDialog.h"
@@ -231,6 +232,59 @@ private slots:
         }
         QCOMPARE(page.titleLabel()->text(), openAction ? QString("Other") : Translator::translate("未命名"));
         QCOMPARE(page.list()->count(), openAction ? 3 : 0);
+    }
+
+    // A large collection gets rows for one page only, whatever the user
+    // does next: search, page, delete, add.
+    void largeCollectionIsListedByPage()
+    {
+        QByteArray scripts;
+        for (int i = 0; i < 1000; ++i)
+            scripts += (i ? "," : "") + QByteArray("{\"data\":null,\"note\":\"n\",\"title\":\"s") + QByteArray::number(i) + "\"}";
+        openFixture(R"({"scripts":[)" + scripts + R"(],"title":"Big"})");
+        LocalScriptManage page;
+        page.resize(900, 600);
+        page.show();
+        auto* pages = page.findChild<Paginator*>();
+        QVERIFY(pages);
+        const int size = pages->pageSize();
+        QVERIFY(size <= 100);
+        auto rowWidgets = [&page] { return page.list()->findChildren<LocalScriptWidget*>().size(); };
+        QCOMPARE(page.list()->count(), size);
+        QCOMPARE(rowWidgets(), size);
+        QCOMPARE(pages->pageCount(), (1000 + size - 1) / size);
+
+        // The next page shows the next scripts in the rows already there.
+        pages->nextIcon()->click();
+        QCOMPARE(page.row(0)->title(), QStringLiteral("s%1").arg(size));
+        QTest::qWait(0);
+        QCOMPARE(rowWidgets(), size);
+
+        // Deleting keeps the user on this page; the rows carry the numbers
+        // the scripts have now.
+        page.row(0)->deleteIcon()->click();
+        QTRY_COMPARE(m->scripts().size(), 999);
+        QCOMPARE(pages->index(), 2);
+        QCOMPARE(page.row(0)->title(), QStringLiteral("s%1").arg(size + 1));
+        QSignalSpy edit(&page, &LocalScriptManage::editScript);
+        page.row(0)->editIcon()->click();
+        QCOMPARE(m->script(edit.at(0).at(0).toInt())->name(), QStringLiteral("s%1").arg(size + 1));
+
+        // A search lists its matches from the first page.
+        page.searchEdit()->setText("s99");
+        QTest::keyClick(page.searchEdit(), Qt::Key_Return);
+        QCOMPARE(rowTitles(&page).mid(0, 2), (QStringList{ "s99", "s990" }));
+        QCOMPARE(page.list()->count(), 11);
+        QCOMPARE(pages->index(), 1);
+
+        // A new script shows on the last page, where it is.
+        page.searchEdit()->clear();
+        QTest::keyClick(page.searchEdit(), Qt::Key_Return);
+        page.addIcon()->click();
+        QCOMPARE(pages->index(), pages->pageCount());
+        QCOMPARE(page.row(page.list()->count() - 1)->title(), Translator::translate("未命名"));
+        QTest::qWait(0);
+        QVERIFY(rowWidgets() <= size);
     }
 
     void cancelledOpenChangesNothing()
