@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -211,12 +212,20 @@ bool LocalScriptManager::parse(const std::string& text)
             QList<LocalScript> read;
             read.reserve(int(spans.scripts.size()));
             bool ok = scripts.isArray() && scripts.empty();
+            // In place: a copy of each script's text costs more than its parse.
+            const Json::CharReaderBuilder builder;
+            const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
             for (const auto& span : spans.scripts) {
                 Json::Value entry;
-                if (!ok || !Vexo::asJsonCpp(text.substr(span.first, span.second - span.first), entry)) {
-                    ok = false;
-                    break;
+                std::string errors;
+                try {
+                    ok = ok && reader->parse(text.data() + span.first, text.data() + span.second, &entry, &errors)
+                        && errors.empty();
+                } catch (const std::exception&) {
+                    ok = false; // nested too deep; the whole read below says so
                 }
+                if (!ok)
+                    break;
                 read.append(LocalScript(read.size()));
                 read.last().fromJson(entry);
             }
