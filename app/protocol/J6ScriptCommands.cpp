@@ -210,6 +210,11 @@ std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
         image[static_cast<std::size_t>(size++)] = 0xFF;
         image[static_cast<std::size_t>(size++)] = 0xFF;
     }
+    // A slot takes no more than the read measured: the device refuses the
+    // chunk that crosses its end, after the ones before it overwrote the
+    // start of the old script.
+    if (ctx.capacity > 0 && size > ctx.capacity)
+        return failure(J6Message::WriteLengthExceeds);
     std::copy(cache.get(), cache.get() + StepCount, ctx.stepCache.begin());
     ctx.byteCount = size;
     // Zeros over what an older, longer script left, or the next read would

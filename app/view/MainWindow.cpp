@@ -17,6 +17,7 @@
 #include "view/KeyboardPassView.h"
 #include "view/KeyboardView.h"
 #include "view/LightView.h"
+#include "view/ScriptNotice.h"
 #include "view/ScriptView.h"
 #include "view/OptionByteView.h"
 #include "view/PaletteView.h"
@@ -314,8 +315,10 @@ void MainWindow::onClickSave()
 {
     m_saveButton->setEnabled(false);
     // A failed save keeps the changes waiting: offer the button again.
-    if (!m_device->save())
+    if (!m_device->save()) {
         m_saveButton->setStatus(false);
+        ScriptNotice::warnCut(m_device->scriptManager(), this);
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

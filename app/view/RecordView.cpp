@@ -26,6 +26,7 @@
 #include "helper/vexo/StaticTables.h"
 #include "view/Record.h"
 #include "view/RecordOptions.h"
+#include "view/ScriptNotice.h"
 #include "view/SelectScriptDialog.h"
 
 namespace {
@@ -395,7 +396,9 @@ void RecordView::onWriteTrigger()
         connect(&dialog, &SelectScriptDialog::selected, this, [this, steps](QList<int> selection) {
             if (selection.isEmpty())
                 return;
-            m_scriptManager->writeToScripts(selection, steps);
+            // Even a failed write may have reset or partly written slots.
+            if (!m_scriptManager->writeToScripts(selection, steps) && !ScriptNotice::warnCut(m_scriptManager, this))
+                IMessageBox::warn(Translator::translate(QStringLiteral("写入脚本失败")), this);
             emit valueChange();
         });
     } else {

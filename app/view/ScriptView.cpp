@@ -12,6 +12,7 @@
 #include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "view/RecordView.h"
+#include "view/ScriptNotice.h"
 #include "view/ScriptStepEditDialog.h"
 #include "view/SearchStepDialog.h"
 #include "view/SelectScriptDialog.h"
@@ -110,6 +111,13 @@ ScriptView::ScriptView(QWidget* parent)
     });
     connect(m_search, &SearchStepDialog::remove, this, [this](const Vexo::ScriptStep& filter) {
         m_manager->removeMatching(filter);
+        renderFirstPage();
+        refreshEditor();
+    });
+    connect(m_manager, &ScriptManager::tooLong, this, [this](int bytes, int capacity) {
+        ScriptNotice::warnTooLong(bytes, capacity, this);
+    });
+    connect(m_manager, &ScriptManager::readBack, this, [this] {
         renderFirstPage();
         refreshEditor();
     });
@@ -242,7 +250,11 @@ void ScriptView::onStepEdited(int id, FormGroupValue data)
         return;
     }
     if (data.mode() != 0) {
-        m_manager->changeStep(Vexo::ScriptStep(id, data.mode(), data.values()));
+        if (!m_manager->changeStep(Vexo::ScriptStep(id, data.mode(), data.values()))) {
+            // Too long: the form shows the refused mode; show the step as it stays.
+            QMetaObject::invokeMethod(this, &ScriptView::refreshEditor, Qt::QueuedConnection);
+            return;
+        }
         const int size = m_paginator->pageSize();
         const int first = size * (m_paginator->index() - 1);
         if (id >= first && id < first + size && id - first < m_list->count()) {
@@ -328,10 +340,16 @@ void ScriptView::insertFragment(int position)
 {
     SelectLocalScript dialog(this);
     connect(&dialog, &SelectLocalScript::selected, this, [this, position](int id) {
-        const QList<LocalScript>& scripts = LocalScriptManager::instance()->scripts();
-        if (id < 0 || id >= scripts.size())
+        const LocalScript* fragment = LocalScriptManager::instance()->script(id);
+        if (!fragment)
             return;
-        const QList<Vexo::ScriptStep> copy = scripts.at(id).steps();
+        const QList<Vexo::ScriptStep> copy = fragment->steps();
+        // A collection file is edited by hand as well: its steps are checked
+        // as an imported list is.
+        if (!m_manager->storable(copy)) {
+            IMessageBox::warn(Translator::translate(QStringLiteral("无法插入：片段中有设备无法保存的步骤")), this);
+            return;
+        }
         m_manager->insertSteps(position, copy);
     });
     dialog.exec();
@@ -344,12 +362,15 @@ void ScriptView::onScriptChanged(int index)
     const QList<Vexo::ScriptStep> kept = m_manager->steps();
     // Reset the old slot first, so a shorter list leaves nothing behind.
     m_manager->clear({old});
-    m_manager->setSteps(kept);
-    m_manager->toggle(target);
+    // Cut off: the old slot's steps are what the device holds now.
+    if (m_manager->cutSlot() < 0) {
+        m_manager->setSteps(kept);
+        m_manager->toggle(target);
+    }
     if (m_manager->currentId() != target) {
-        const QSignalBlocker blocker(m_combo);
-        m_combo->setCurrentIndex(m_combo->findData(m_manager->currentId()));
-        IMessageBox::warn(Translator::translate(QStringLiteral("切换脚本失败：当前脚本的步骤未能写入设备，修改仍保留")), this);
+        showCurrentScript();
+        if (!ScriptNotice::warnCut(m_manager, this))
+            IMessageBox::warn(Translator::translate(QStringLiteral("切换脚本失败：当前脚本的步骤未能写入设备，修改仍保留")), this);
     }
     renderFirstPage();
     if (m_editor->isVisible() && !m_manager->steps().isEmpty()) {
@@ -360,6 +381,12 @@ void ScriptView::onScriptChanged(int index)
         m_editor->forget();
     }
     updateMemoryLabel();
+}
+
+void ScriptView::showCurrentScript()
+{
+    const QSignalBlocker blocker(m_combo);
+    m_combo->setCurrentIndex(m_combo->findData(m_manager->currentId()));
 }
 
 void ScriptView::showScriptName()
@@ -387,9 +414,8 @@ bool ScriptView::readStepList(QList<Vexo::ScriptStep>& steps)
 void ScriptView::importSteps()
 {
     QList<Vexo::ScriptStep> steps;
-    if (!readStepList(steps))
+    if (!readStepList(steps) || !m_manager->setSteps(steps))
         return;
-    m_manager->setSteps(steps);
     m_paginator->setTotal(steps.size());
     renderFirstPage();
     refreshEditor();
@@ -425,7 +451,9 @@ void ScriptView::resetScript()
     if (IMessageBox::question(Translator::translate(QStringLiteral("清空当前脚本的内容")), this) != QDialog::Accepted)
         return;
     m_manager->clearCurrent();
-    m_manager->loadSteps();
+    // A cut reset was read back already, or keeps the reset to write again.
+    if (!ScriptNotice::warnCut(m_manager, this))
+        m_manager->loadSteps();
     renderFirstPage();
     refreshEditor();
 }
@@ -458,6 +486,7 @@ void ScriptView::record()
     if (!wrote)
         return;
     m_manager->loadSteps();
+    showCurrentScript();
     renderFirstPage();
     refreshEditor();
 }
@@ -510,10 +539,11 @@ void ScriptView::spreadOverScripts(const QList<Vexo::ScriptStep>& steps)
                 return;
             }
         }
-        if (!m_manager->writeToScripts(selection, steps))
+        if (!m_manager->writeToScripts(selection, steps) && !ScriptNotice::warnCut(m_manager, this))
             IMessageBox::warn(Translator::translate(QStringLiteral("写入脚本失败")), this);
     });
     dialog.exec();
+    showCurrentScript();
     renderCurrentPage();
     refreshEditor();
 }

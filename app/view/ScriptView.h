@@ -59,6 +59,9 @@ private:
     // hides the editor when its step is gone.
     void refreshEditor();
     void showScriptName();
+    // The combo on the manager's current slot, after a write that may have
+    // left it elsewhere.
+    void showCurrentScript();
 
     void importSteps();
     void importToScripts();

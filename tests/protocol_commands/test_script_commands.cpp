@@ -276,6 +276,8 @@ void ScriptCommandsTest::writeRefusesBadRequest_data()
     QTest::newRow("six values") << 1 << 17 << 6;
     // 2000 five-byte steps need 10000 bytes.
     QTest::newRow("image too long") << -2 << 35 << 4;
+    // 512 two-byte steps and the end mark: 1026 bytes for a 1024-byte slot.
+    QTest::newRow("longer than the slot") << -3 << 17 << 1;
 }
 
 void ScriptCommandsTest::writeRefusesBadRequest()
@@ -299,8 +301,9 @@ void ScriptCommandsTest::writeRefusesBadRequest()
     dev.clearRecords();
 
     Json::Value data = list({step(0, 17, {5})});
-    if (number == -2) {
-        for (int i = 0; i < 2000; ++i)
+    if (number < -1) {
+        const int count = number == -2 ? 2000 : 512;
+        for (int i = 0; i < count; ++i)
             data.append(step(i, code, std::vector<int>(size_t(valueCount), 1)));
     } else {
         data.append(step(number, code, std::vector<int>(size_t(valueCount), 1)));

@@ -12,6 +12,8 @@
 #include "helper/manager/VexoDevice.h"
 #include "view/DeviceWindow.h"
 #include "view/MainWindow.h"
+#include "view/ScriptView.h"
+#include "helper/manager/ScriptManager.h"
 
 using namespace viewtest;
 
@@ -126,6 +128,49 @@ private slots:
         save->click();
         QVERIFY(!save->isChecked());
         QVERIFY(!save->isEnabled());
+    }
+
+    // The device refuses the third chunk of the script saved: the user is
+    // told the slot holds part of it, the script page shows what it holds,
+    // and the save stays to be done.
+    void saveCutOffPartWay()
+    {
+        sim::Device& dev = addPad(L"Pad One");
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+        ScriptManager* scripts = VexoDevice::instance()->scriptManager();
+        QList<Vexo::ScriptStep> steps;
+        QByteArray bytes;
+        for (int i = 0; i < 100; ++i) {
+            steps << Vexo::ScriptStep(i, 6, {7});
+            bytes += QByteArray::fromHex("0607");
+        }
+        bytes += QByteArray::fromHex("ffff");
+        scripts->setSteps(steps);
+        QCOMPARE(scripts->steps().size(), 100);
+        const sim::State before = dev.working();
+        dev.addFault({0xF0, sim::Fault::Refuse, 2, 1});
+        QString said;
+        answerBox(&said);
+        window.saveButton()->click();
+
+        QCOMPARE(said, Translator::translate("脚本 %1 写入中断：设备上的该脚本现在只存有部分步骤，页面显示的是设备中的内容").arg("No.1"));
+        QVERIFY(window.saveButton()->isEnabled());
+        QCOMPARE(dev.writesOf(0x04).size(), size_t(0));
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            QByteArray expected(reinterpret_cast<const char*>(slot.image.data()), int(slot.image.size()));
+            if (slot.number == 0)
+                expected = bytes.left(108) + QByteArray(1024 - 108, '\0');
+            const sim::Bytes& now = dev.working().scriptSlots.at(slot.number).image;
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(now.data()), int(now.size())), expected);
+        }
+        QCOMPARE(scripts->steps().at(53).values().value(0), 7);
+        QCOMPARE(scripts->steps().at(54).code(), 0);
+        auto* page = window.findChild<ScriptView*>();
+        QVERIFY(page);
+        QCOMPARE(page->memoryLabel()->text(), QString("Memory usage: 108 / 1024"));
     }
 
     void renameAndLock()

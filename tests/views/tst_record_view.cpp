@@ -434,6 +434,67 @@ private slots:
         }
     }
 
+    // The device is unplugged after two of the five chunks of the recording:
+    // the user is told the slot holds part of it, and it holds those chunks.
+    void writeCutByAnUnplug()
+    {
+        setOption("enabled/delayImmutable", true);
+        // Records a word of 30 Z taps (242 bytes) and writes it into slot 0;
+        // unplug < 0 finds the report that carries its first chunk.
+        auto recordAndWrite = [](int unplug, int* firstChunk, QString* said, sim::State* before) {
+            fixture::disconnect();
+            resetBus();
+            QVERIFY(connectDevice());
+            sim::Device& dev = *sim::devices().front();
+            RecordView view;
+            view.onPlayTrigger();
+            for (int i = 0; i < 30; ++i)
+                tap(0x5A);
+            ticks();
+            view.onPlayTrigger();
+            view.onStopTrigger();
+            QCOMPARE(int(view.records().size()), 60);
+            *before = dev.working();
+            dev.clearRecords();
+            if (unplug >= 0)
+                dev.unplugAfter(unplug);
+            whenModal("SelectScriptDialog", [](QWidget* w) {
+                auto* d = static_cast<SelectScriptDialog*>(w);
+                d->row(0)->checkBox()->click();
+                clickOk(d);
+            });
+            answerBox(said);
+            view.writeButton()->click();
+            const std::vector<sim::Bytes> writes = dev.writes();
+            for (std::size_t i = 0; unplug < 0 && i < writes.size(); ++i) {
+                const sim::Bytes& w = writes[i];
+                if (w[1] == 0xF0 && w[2] > 2 && w[5] == 0x11 && w[6] == 0x1D) {
+                    *firstChunk = int(i);
+                    break;
+                }
+            }
+        };
+        int first = -1;
+        QString said;
+        sim::State before;
+        recordAndWrite(-1, &first, &said, &before);
+        QVERIFY(first > 0);
+        QVERIFY(said.isEmpty());
+        dropPendingAnswers();
+
+        recordAndWrite(first + 2, &first, &said, &before);
+        QCOMPARE(said, Translator::translate("脚本 %1 写入中断：设备上的该脚本可能只存有部分步骤，且无法读回").arg("No.1"));
+        QByteArray word;
+        for (int i = 0; i < 30; ++i)
+            word += QByteArray::fromHex("111d0623191d0623");
+        word += QByteArray::fromHex("ffff");
+        sim::Device& dev = *sim::devices().front();
+        for (const sim::ScriptSlot& slot : before.scriptSlots) {
+            const QByteArray expected = slot.number == 0 ? fixture::slotImage(word.left(108)) : fixture::bytes(slot.image);
+            QCOMPARE(fixture::bytes(dev.working().scriptSlots.at(slot.number).image), expected);
+        }
+    }
+
     void writeIntoALocalScript()
     {
         QVERIFY(connectDevice());

@@ -12,6 +12,8 @@
 #include "ViewTestUtil.h"
 #include "managers/DeviceFixture.h"
 #include "component/FormModule/FormGroup.h"
+#include "component/SelectLocalScript.h"
+#include "helper/LocalScript/LocalScriptManager.h"
 #include "component/Paginator.h"
 #include "component/RangeDialog.h"
 #include "component/StringEditDialog.h"
@@ -119,6 +121,41 @@ QByteArray oneValueSteps(const QList<Vexo::ScriptStep>& steps)
         bytes += char(step.values().value(0));
     }
     return bytes;
+}
+
+// Pauses of 7 ms numbered from 0: two bytes each.
+QList<Vexo::ScriptStep> steady(int count)
+{
+    QList<Vexo::ScriptStep> steps;
+    for (int i = 0; i < count; ++i)
+        steps << Vexo::ScriptStep(i, 6, {7});
+    return steps;
+}
+
+// What a slot holds of one-value steps once written: the steps up to the
+// first end step, then the end mark.
+QByteArray written(const QList<Vexo::ScriptStep>& steps)
+{
+    QList<Vexo::ScriptStep> running;
+    for (const Vexo::ScriptStep& step : steps) {
+        if (step.code() == 0)
+            break;
+        running << step;
+    }
+    return running.isEmpty() ? QByteArray() : oneValueSteps(running) + QByteArray::fromHex("ffff");
+}
+
+// A collection in memory whose one script holds steps; the next local
+// script chooser picks it.
+void offerFragment(const QList<Vexo::ScriptStep>& steps)
+{
+    LocalScriptManager* local = LocalScriptManager::instance();
+    local->newFile();
+    local->create()->setSteps(steps);
+    whenModal("SelectLocalScript", [](QWidget* w) {
+        QListWidget* list = static_cast<SelectLocalScript*>(w)->list();
+        emit list->itemDoubleClicked(list->item(0));
+    });
 }
 
 QString stepsText(const QList<Vexo::ScriptStep>& steps)
@@ -757,6 +794,168 @@ private slots:
         QVERIFY(said.contains("No.9"));
         QCOMPARE(image(8), before);
         QCOMPARE(image(0), fixture::slotImage(QByteArray::fromHex("110406141904"), 8192));
+    }
+
+    // Every path that changes the steps refuses a script longer than its
+    // slot, names the bytes, and keeps the steps; the next switch writes them
+    // whole. A 1024-byte slot holds 511 pauses and the end mark.
+    void tooLongChangesAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("import") << "import" << 1402;
+        // Every end step read from the device turns into a pause.
+        QTest::newRow("batch replace of the end steps") << "replace" << -1;
+        QTest::newRow("batch remove of an end step") << "remove" << 1202;
+        QTest::newRow("fragment") << "fragment" << 1202;
+        QTest::newRow("step edited to a longer mode") << "edit" << 1025;
+        QTest::newRow("step inserted into a full slot") << "insert" << 1025;
+        QTest::newRow("paste of a longer step") << "paste" << 1026;
+        QTest::newRow("range reset of the end step") << "range" << 1203;
+    }
+
+    void tooLongChangesAreRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, bytes);
+        QList<Vexo::ScriptStep> before = steady(path == "edit" ? 510 : path == "insert" ? 511 : path == "paste" ? 509 : 300);
+        if (path == "import")
+            before = steady(5);
+        if (path == "remove" || path == "range") {
+            // Steps after an end step, which the change brings back.
+            before = steady(path == "remove" ? 300 : 0) << Vexo::ScriptStep::endStep() << steady(path == "remove" ? 300 : 600);
+            Vexo::ScriptStep::renumber(before);
+        }
+        if (path == "paste")
+            before[0] = Vexo::ScriptStep(0, 37, {1000, 2000});
+        if (path == "replace") {
+            show();
+            before = scripts()->steps();
+            bytes = 6 + 2 * (before.size() - 3) + 2;
+        } else {
+            show(before);
+        }
+        const sim::State stored = dev->working();
+
+        QString said;
+        answerBox(&said);
+        if (path == "import") {
+            writeFile("long.json", Vexo::ScriptStep::listToJson(steady(700)).toUtf8());
+            menuAction(*view, "导入")->trigger();
+        } else if (path == "replace") {
+            emit view->searchDialog()->replace(Vexo::ScriptStep::endStep(), Vexo::ScriptStep(0, 6, {1}));
+        } else if (path == "remove") {
+            emit view->searchDialog()->remove(Vexo::ScriptStep::endStep());
+        } else if (path == "fragment") {
+            offerFragment(steady(300));
+            trigger(5, ScriptStep::Trigger::InsertFragmentAfter);
+        } else if (path == "edit") {
+            click(0);
+            chooseMode(view->stepEditor(), 37);
+        } else if (path == "insert") {
+            trigger(0, ScriptStep::Trigger::InsertStepAfter);
+        } else if (path == "paste") {
+            trigger(0, ScriptStep::Trigger::Copy);
+            trigger(1, ScriptStep::Trigger::Paste);
+        } else if (path == "range") {
+            answerRange(1, 1);
+            menuAction(*view, "范围重置")->trigger();
+        }
+        QCOMPARE(said, Translator::translate("脚本需要 %1 字节（含结束标记），超出脚本空间的 %2 字节，未作修改").arg(bytes).arg(1024));
+        QCOMPARE(stepsText(scripts()->steps()), stepsText(before));
+        if (path == "edit")
+            QTRY_COMPARE(modeCombo(view->stepEditor())->currentData().toInt(), 6);
+
+        // Switching away writes the steps as they stayed, and nothing else.
+        view->scriptCombo()->setCurrentIndex(1);
+        QCOMPARE(scripts()->currentId(), 1);
+        for (const sim::ScriptSlot& slot : stored.scriptSlots) {
+            QByteArray expected = fixture::bytes(slot.image);
+            if (slot.number == 0)
+                expected = fixture::slotImage(path == "paste" ? QByteArray::fromHex("25e803d007") + written(before.mid(1)) : written(before));
+            QCOMPARE(image(slot.number), expected);
+        }
+    }
+
+    // Steps of a local collection go into the device script only when each
+    // can be stored as it stands, as an imported list.
+    void fragmentValuesAreChecked_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("values");
+        QTest::newRow("pause past its byte") << 6 << QList<int>{300};
+        QTest::newRow("cursor past its 16 bits") << 37 << QList<int>{70000, 5};
+        QTest::newRow("negative key") << 17 << QList<int>{-1};
+        QTest::newRow("code past 255") << 300 << QList<int>{};
+        QTest::newRow("six values") << 17 << QList<int>{4, 0, 0, 0, 0, 0};
+    }
+
+    void fragmentValuesAreChecked()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, values);
+        show(steady(5));
+        const sim::State stored = dev->working();
+        offerFragment({Vexo::ScriptStep(0, 17, {4}), Vexo::ScriptStep(1, code, values), Vexo::ScriptStep(2, 25, {4})});
+        QString said;
+        answerBox(&said);
+        trigger(2, ScriptStep::Trigger::InsertFragmentBefore);
+        QCOMPARE(said, Translator::translate("无法插入：片段中有设备无法保存的步骤"));
+        QCOMPARE(stepsText(scripts()->steps()), stepsText(steady(5)));
+
+        view->scriptCombo()->setCurrentIndex(1);
+        for (const sim::ScriptSlot& slot : stored.scriptSlots) {
+            const QByteArray expected = slot.number == 0 ? fixture::slotImage(written(steady(5))) : fixture::bytes(slot.image);
+            QCOMPARE(image(slot.number), expected);
+        }
+    }
+
+    // The device refuses the third chunk of the old slot's steps: two chunks
+    // stand over the old script. The page says so and stays on the slot,
+    // showing what the device holds, or the steps meant when it cannot be
+    // read either.
+    void switchCutOffPartWay_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::addColumn<bool>("readBack");
+        QTest::newRow("one chunk refused") << 1 << true;
+        QTest::newRow("refused from then on") << -1 << false;
+    }
+
+    void switchCutOffPartWay()
+    {
+        QFETCH(int, times);
+        QFETCH(bool, readBack);
+        // 202 bytes: four chunks.
+        const QList<Vexo::ScriptStep> steps = steady(100);
+        show(steps);
+        const sim::State stored = dev->working();
+        dev->addFault(sim::FaultRule{0xF0, sim::Fault::Refuse, 2, times});
+        QString said;
+        answerBox(&said);
+        view->scriptCombo()->setCurrentIndex(3);
+
+        const QString text = readBack ? "脚本 %1 写入中断：设备上的该脚本现在只存有部分步骤，页面显示的是设备中的内容"
+                                       : "脚本 %1 写入中断：设备上的该脚本可能只存有部分步骤，且无法读回";
+        QCOMPARE(said, Translator::translate(text).arg("No.1"));
+        QCOMPARE(scripts()->currentId(), 0);
+        QCOMPARE(view->scriptCombo()->currentData().toInt(), 0);
+        for (const sim::ScriptSlot& slot : stored.scriptSlots) {
+            // The old script was shorter than the two chunks.
+            const QByteArray expected = slot.number == 0 ? fixture::slotImage(written(steps).left(108)) : fixture::bytes(slot.image);
+            QCOMPARE(image(slot.number), expected);
+        }
+        if (readBack) {
+            QCOMPARE(oneValueSteps(scripts()->steps().mid(0, 54)), oneValueSteps(steady(54)));
+            QCOMPARE(scripts()->steps().at(54).code(), 0);
+            QCOMPARE(view->memoryLabel()->text(), QString("Memory usage: 108 / 1024"));
+            // Switching away now writes what the page shows, ended.
+            view->scriptCombo()->setCurrentIndex(3);
+            QCOMPARE(scripts()->currentId(), 3);
+            QCOMPARE(image(0), fixture::slotImage(written(steady(54))));
+        } else {
+            QCOMPARE(stepsText(scripts()->steps()), stepsText(steps));
+        }
     }
 
     // Closed without writing: the edits held in memory stay.

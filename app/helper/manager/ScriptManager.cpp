@@ -67,6 +67,7 @@ bool ScriptManager::init()
 
 bool ScriptManager::loadSteps()
 {
+    m_heldAfterCut = false;
     QList<Vexo::ScriptStep> steps;
     const bool ok = helper->init(ApiRequest::read(apiType2), steps);
     // Jump steps need the size a read measured, even if the first read failed.
@@ -115,7 +116,30 @@ bool ScriptManager::writeCurrentSteps()
         qInfo() << "Steps of script" << currentId() << "were not read; not writing them back.";
         return true;
     }
-    return helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
+    // Written back, they would get an end mark the device did not hold.
+    if (m_heldAfterCut)
+        return true;
+    return writeAndCheck();
+}
+
+bool ScriptManager::writeAndCheck()
+{
+    if (helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps())))
+        return true;
+    // The chunks before the refused one are stored: the slot now holds the
+    // start of these steps over what it held. Show that, not what was meant.
+    m_cut = currentId();
+    qInfo() << "Writing the steps of script" << m_cut << "was cut off; reading them back.";
+    const QList<Vexo::ScriptStep> meant = m_scripts.at(m_current).steps();
+    m_cutReadBack = loadSteps();
+    if (m_cutReadBack) {
+        m_heldAfterCut = true;
+        emit readBack();
+    } else {
+        m_scripts[m_current].setSteps(meant);
+        m_stepsKnown = true;
+    }
+    return false;
 }
 
 ScriptManager::Switch ScriptManager::switchTo(int id)
@@ -142,77 +166,75 @@ ScriptManager::Switch ScriptManager::switchTo(int id)
 
 bool ScriptManager::toggle(int id)
 {
+    m_cut = -1;
     return switchTo(id) == Switch::Done;
 }
 
 void ScriptManager::edited()
 {
     m_stepsKnown = true;
+    m_heldAfterCut = false;
     emit valueChanged(true);
 }
 
-void ScriptManager::removeStep(int index)
+bool ScriptManager::edit(const std::function<void(Vexo::Script&)>& change)
 {
     if (!hasCurrent())
-        return;
-    m_scripts[m_current].removeStep(index);
+        return false;
+    Vexo::Script& script = m_scripts[m_current];
+    const QList<Vexo::ScriptStep> before = script.steps();
+    change(script);
+    const int bytes = imageBytes(script.steps());
+    // A script that has grown past its slot would reach the device in part.
+    // One that is already too long may still shrink.
+    if (m_capacity > 0 && bytes > m_capacity && bytes > imageBytes(before)) {
+        script.setSteps(before);
+        qInfo() << "Edit of script" << currentId() << "refused: it needs" << bytes << "bytes, a script holds" << m_capacity;
+        emit tooLong(bytes, m_capacity);
+        return false;
+    }
     edited();
+    return true;
 }
 
-void ScriptManager::removeSteps(int from, int to)
+bool ScriptManager::removeStep(int index)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].removeSteps(from, to);
-    edited();
+    return edit([&](Vexo::Script& script) { script.removeStep(index); });
 }
 
-void ScriptManager::insertStep(int index)
+bool ScriptManager::removeSteps(int from, int to)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].insertStep(index);
-    edited();
+    return edit([&](Vexo::Script& script) { script.removeSteps(from, to); });
 }
 
-void ScriptManager::insertSteps(int index, const QList<Vexo::ScriptStep>& steps)
+bool ScriptManager::insertStep(int index)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].insertSteps(index, steps);
-    edited();
+    return edit([&](Vexo::Script& script) { script.insertStep(index); });
 }
 
-void ScriptManager::removeMatching(const Vexo::ScriptStep& pattern)
+bool ScriptManager::insertSteps(int index, const QList<Vexo::ScriptStep>& steps)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].removeMatching(pattern);
-    edited();
+    return edit([&](Vexo::Script& script) { script.insertSteps(index, steps); });
 }
 
-void ScriptManager::replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement)
+bool ScriptManager::removeMatching(const Vexo::ScriptStep& pattern)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].replaceMatching(pattern, replacement);
-    edited();
+    return edit([&](Vexo::Script& script) { script.removeMatching(pattern); });
 }
 
-void ScriptManager::changeStep(const Vexo::ScriptStep& step)
+bool ScriptManager::replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].changeStep(step);
-    edited();
+    return edit([&](Vexo::Script& script) { script.replaceMatching(pattern, replacement); });
 }
 
-void ScriptManager::setSteps(const QList<Vexo::ScriptStep>& steps)
+bool ScriptManager::changeStep(const Vexo::ScriptStep& step)
 {
-    if (!hasCurrent())
-        return;
-    m_scripts[m_current].setSteps(steps);
-    edited();
+    return edit([&](Vexo::Script& script) { script.changeStep(step); });
+}
+
+bool ScriptManager::setSteps(const QList<Vexo::ScriptStep>& steps)
+{
+    return edit([&](Vexo::Script& script) { script.setSteps(steps); });
 }
 
 void ScriptManager::resetCurrent()
@@ -227,10 +249,12 @@ void ScriptManager::resetCurrent()
         script.addStep(step);
     }
     m_stepsKnown = true;
+    m_heldAfterCut = false;
 }
 
 bool ScriptManager::clearCurrent()
 {
+    m_cut = -1;
     if (!hasCurrent())
         return false;
     const int n = currentId();
@@ -250,6 +274,7 @@ bool ScriptManager::clearCurrent()
 
 bool ScriptManager::clear(const QList<int>& ids)
 {
+    m_cut = -1;
     if (!hasCurrent()) {
         qInfo() << "No script slots to clear.";
         return false;
@@ -278,11 +303,12 @@ bool ScriptManager::clear(const QList<int>& ids)
 
 bool ScriptManager::writeSteps()
 {
+    m_cut = -1;
     if (!stepsKnown()) {
         qInfo() << "No steps to write: the current script was not read.";
         return false;
     }
-    return helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
+    return writeAndCheck();
 }
 
 void ScriptManager::rename(const QString& name)
@@ -338,6 +364,7 @@ void ScriptManager::updateDocSafely()
 
 bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
 {
+    m_cut = -1;
     if (!hasCurrent()) {
         qInfo() << "No script slots to restore into.";
         return false;
@@ -356,6 +383,7 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
         }
         m_scripts[m_current] = script;
         m_stepsKnown = true;
+        m_heldAfterCut = false;
     }
     if (!switched(switchTo(back)))
         ok = false;
@@ -366,6 +394,34 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
     if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current)))
         ok = false;
     return ok;
+}
+
+int ScriptManager::imageBytes(const QList<Vexo::ScriptStep>& steps) const
+{
+    int bytes = 0;
+    int last = 0;
+    for (const Vexo::ScriptStep& step : steps) {
+        if (step.code() == 0)
+            break;
+        const int length = helper->stepLength(step.code());
+        bytes += length;
+        const QList<int> values = step.values();
+        if (length <= 1)
+            last = step.code();
+        else if (step.code() == WideCode && length == 5)
+            last = values.value(1) >> 8;
+        else
+            last = values.value(length - 2);
+    }
+    // As the session writes it: no end mark after a last byte of 0xFF.
+    if (bytes == 0 || (last & 0xFF) == 0xFF)
+        return bytes;
+    return bytes + 2;
+}
+
+bool ScriptManager::fits(const QList<Vexo::ScriptStep>& steps) const
+{
+    return m_capacity <= 0 || imageBytes(steps) <= m_capacity;
 }
 
 int ScriptManager::usedBytes() const
@@ -407,6 +463,8 @@ bool ScriptManager::canJumpTo(int number) const
 
 bool ScriptManager::canEncode(const Vexo::ScriptStep& step) const
 {
+    if (step.code() < 0 || step.code() > Vexo::ScriptStep::MaxCode || step.values().size() > Vexo::ScriptStep::MaxValues)
+        return false;
     // Values past what the step's bytes carry are never sent.
     const int length = helper->stepLength(step.code());
     const bool wide = step.code() == WideCode && length == 5;
@@ -416,6 +474,18 @@ bool ScriptManager::canEncode(const Vexo::ScriptStep& step) const
     for (int i = 0; i < carried && i < values.size(); ++i) {
         if (values.at(i) < 0 || values.at(i) > top)
             return false;
+    }
+    return true;
+}
+
+bool ScriptManager::storable(const QList<Vexo::ScriptStep>& steps) const
+{
+    for (const Vexo::ScriptStep& step : steps) {
+        if (!canEncode(step)) {
+            qInfo() << "Step" << step.number() << "of code" << step.code() << "with values" << step.values()
+                    << "cannot be stored as it stands.";
+            return false;
+        }
     }
     return true;
 }
@@ -432,12 +502,9 @@ bool ScriptManager::parseStepList(const std::string& text, QList<Vexo::ScriptSte
         qInfo() << "The step list holds steps the device cannot store; nothing imported.";
         return false;
     }
-    for (const Vexo::ScriptStep& step : qAsConst(read)) {
-        if (!canEncode(step)) {
-            qInfo() << "Step" << step.number() << "of code" << step.code()
-                    << "has values its bytes cannot hold; nothing imported.";
-            return false;
-        }
+    if (!storable(read)) {
+        qInfo() << "Nothing imported.";
+        return false;
     }
     Vexo::ScriptStep::renumber(read);
     steps = read;
@@ -457,6 +524,7 @@ bool ScriptManager::writePage(int id, const QList<Vexo::ScriptStep>& page)
 
 bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::ScriptStep>& steps)
 {
+    m_cut = -1;
     if (targets.isEmpty())
         return false;
     if (!hasCurrent()) {
@@ -484,9 +552,8 @@ bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::
             return false;
         }
     }
-    const int back = currentId();
-    bool ok = clear(numbers);
-    for (int i = 0; i < pages && ok; ++i) {
+    QList<QList<Vexo::ScriptStep>> split;
+    for (int i = 0; i < pages; ++i) {
         const int from = breaks.at(i);
         const int to = i + 1 < pages ? breaks.at(i + 1) : steps.size();
         QList<Vexo::ScriptStep> page = steps.mid(from, to - from);
@@ -495,8 +562,17 @@ bool ScriptManager::writeToScripts(const QList<int>& targets, const QList<Vexo::
             const int jump = m_capacity / 256 * numbers.at(i + 1);
             page.append(Vexo::ScriptStep(page.size(), JumpCode, {jump, 0, 0, 0}));
         }
-        ok = writePage(numbers.at(i), page);
+        if (!fits(page)) {
+            qInfo() << "Page" << i << "needs" << imageBytes(page) << "bytes, a script holds" << m_capacity;
+            emit tooLong(imageBytes(page), m_capacity);
+            return false;
+        }
+        split << page;
     }
+    const int back = currentId();
+    bool ok = clear(numbers);
+    for (int i = 0; i < pages && ok; ++i)
+        ok = writePage(numbers.at(i), split.at(i));
     if (!switched(switchTo(back)))
         ok = false;
     emit valueChanged(ok);

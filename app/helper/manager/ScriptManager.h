@@ -2,6 +2,8 @@
 
 #include "helper/manager/Manager.h"
 
+#include <functional>
+
 // The device's script slots. Exactly one slot is selected on the device and
 // only its steps can be read or written; the steps of the current slot are
 // edited in memory and reach the device when the slot is switched away from,
@@ -33,14 +35,16 @@ public:
     // the new slot's steps could not be read (switched; see stepsKnown).
     bool toggle(int id);
 
-    void removeStep(int index);
-    void removeSteps(int from, int to);
-    void insertStep(int index);
-    void insertSteps(int index, const QList<Vexo::ScriptStep>& steps);
-    void removeMatching(const Vexo::ScriptStep& pattern);
-    void replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement);
-    void changeStep(const Vexo::ScriptStep& step);
-    void setSteps(const QList<Vexo::ScriptStep>& steps);
+    // Step edits. An edit that would make the steps longer than a slot is
+    // undone and reported by tooLong; false then, or without a current slot.
+    bool removeStep(int index);
+    bool removeSteps(int from, int to);
+    bool insertStep(int index);
+    bool insertSteps(int index, const QList<Vexo::ScriptStep>& steps);
+    bool removeMatching(const Vexo::ScriptStep& pattern);
+    bool replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement);
+    bool changeStep(const Vexo::ScriptStep& step);
+    bool setSteps(const QList<Vexo::ScriptStep>& steps);
 
     void resetCurrent();
     bool clearCurrent();
@@ -51,6 +55,19 @@ public:
     bool setList(const QList<Vexo::Script>& scripts);
 
     int usedBytes() const;
+    // The bytes steps take in a slot: up to their first end step, with the
+    // end mark the device needs after them.
+    int imageBytes(const QList<Vexo::ScriptStep>& steps) const;
+    // True as well while no read has measured a slot.
+    bool fits(const QList<Vexo::ScriptStep>& steps) const;
+    // Every step has a code, a number of values and values its bytes carry
+    // as they stand; false, with a log line, otherwise.
+    bool storable(const QList<Vexo::ScriptStep>& steps) const;
+    // The slot whose step write the device cut off in the last write, or -1.
+    // After the cut the current steps are read back from the device; when
+    // that read fails too, the steps meant stay, to be written again.
+    int cutSlot() const { return m_cut; }
+    bool cutReadBack() const { return m_cutReadBack; }
     // The index of the first step of each page, starting with 0. The chooser,
     // text to script and the recorder all count pages with this.
     QList<int> pageBreaks(const QList<Vexo::ScriptStep>& steps) const;
@@ -67,6 +84,10 @@ public:
 
 signals:
     void renamed();
+    // An edit refused: the steps would need bytes, a slot holds capacity.
+    void tooLong(int bytes, int capacity);
+    // The current steps were replaced by what the device holds after a cut.
+    void readBack();
 
 private:
     bool canEncode(const Vexo::ScriptStep& step) const;
@@ -76,6 +97,8 @@ private:
     static bool switched(Switch result) { return result == Switch::Done || result == Switch::Unread; }
     int indexOf(int id) const;
     bool writeCurrentSteps();
+    bool writeAndCheck();
+    bool edit(const std::function<void(Vexo::Script&)>& change);
     bool writePage(int id, const QList<Vexo::ScriptStep>& page);
     void updateDocSafely();
     void edited();
@@ -86,5 +109,9 @@ private:
     // A position in m_scripts: a reference would dangle when the list detaches.
     int m_current = -1;
     bool m_stepsKnown = false;
+    int m_cut = -1;
+    bool m_cutReadBack = false;
+    // The current steps are what the device held after a cut write.
+    bool m_heldAfterCut = false;
     QList<Vexo::Script> m_scripts;
 };

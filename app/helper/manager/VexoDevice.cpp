@@ -185,8 +185,10 @@ bool VexoDevice::save()
         const int number = m_scriptManager->currentId();
         // Reset the slot first so nothing of a longer old script stays behind.
         if (!m_scriptManager->clear({number}) || m_scriptManager->currentId() != number) {
-            // The reset may already stand in memory: keep the edits to save again.
-            if (m_scriptManager->currentId() == number)
+            // The reset may already stand in memory: keep the edits to save
+            // again, unless a cut write put what the device holds there.
+            const bool readBack = m_scriptManager->cutSlot() >= 0 && m_scriptManager->cutReadBack();
+            if (m_scriptManager->currentId() == number && !readBack)
                 m_scriptManager->setSteps(steps);
             qInfo() << "Save to device failure.";
             return false;
