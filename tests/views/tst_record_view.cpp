@@ -461,7 +461,7 @@ private slots:
             whenModal("SelectScriptDialog", [](QWidget* w) {
                 auto* d = static_cast<SelectScriptDialog*>(w);
                 d->row(0)->checkBox()->click();
-                clickOk(d);
+                confirmIfEnabled(d);
             });
             answerBox(said);
             view.writeButton()->click();
