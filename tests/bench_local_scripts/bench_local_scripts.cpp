@@ -178,14 +178,15 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
         page->searchEdit()->setText(QStringLiteral("7"));
         QTest::keyClick(page->searchEdit(), Qt::Key_Return);
     });
-    const int found = page->list()->count();
+    auto* pages = page->findChild<Paginator*>();
+    const int found = pages ? pages->total() : page->list()->count();
     const Timed all = timed([&] {
         page->searchEdit()->clear();
         QTest::keyClick(page->searchEdit(), Qt::Key_Return);
     });
     // To the last scripts, the way this page offers.
     const Timed last = timed([&] {
-        if (auto* pages = page->findChild<Paginator*>())
+        if (pages)
             pages->setPage(pages->total(), pages->pageCount());
         else
             page->list()->verticalScrollBar()->setValue(page->list()->verticalScrollBar()->maximum());
