@@ -9,6 +9,7 @@
 
 #include "component/IMessageBox.h"
 #include "component/Icon.h"
+#include "component/Paginator.h"
 #include "component/StringEditDialog.h"
 #include "component/ToolTip.h"
 #include "helper/LocalScript/LocalScriptManager.h"
@@ -83,6 +84,7 @@ LocalScriptManage::LocalScriptManage(QWidget* parent)
     , m_recordIcon(new Icon(0xF03D, Translator::translate(QStringLiteral("录制")), this))
     , m_addIcon(new Icon(0xF0FE, Translator::translate(QStringLiteral("添加新脚本")), this))
     , m_list(new QListWidget(this))
+    , m_pages(new Paginator(this))
 {
     m_collection->ensureLoaded();
 
@@ -109,6 +111,7 @@ LocalScriptManage::LocalScriptManage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(m_list);
+    layout->addWidget(m_pages);
 
     connect(m_renameIcon, &QPushButton::clicked, this, &LocalScriptManage::onRename);
     connect(m_addIcon, &QPushButton::clicked, this, &LocalScriptManage::onAdd);
@@ -118,6 +121,7 @@ LocalScriptManage::LocalScriptManage(QWidget* parent)
     connect(m_recordIcon, &QPushButton::clicked, this, &LocalScriptManage::onRecord);
     connect(m_searchIcon, &QPushButton::clicked, this, &LocalScriptManage::search);
     connect(m_search, &QLineEdit::returnPressed, this, &LocalScriptManage::search);
+    connect(m_pages, &Paginator::valueChange, this, &LocalScriptManage::renderPage);
 
     refresh();
 }
@@ -133,28 +137,74 @@ void LocalScriptManage::refresh()
 
 void LocalScriptManage::search()
 {
-    Utils::clearListWidget(m_list);
     m_collection->search(m_search->text().simplified(), m_shown);
-    for (const LocalScript& script : qAsConst(m_shown))
-        addScriptItem(script);
+    showShown(1);
+}
+
+// The shown scripts from that page on, or the last page when there are
+// fewer now.
+void LocalScriptManage::showShown(int page)
+{
+    {
+        // The paginator's signal would build the page a second time.
+        const QSignalBlocker blocker(m_pages);
+        m_pages->setPage(m_shown.size(), page);
+    }
+    renderPage(m_pages->index(), m_pages->pageSize());
+}
+
+void LocalScriptManage::renderPage(int index, int size)
+{
+    const int first = qMax(0, size * (index - 1));
+    const int count = qBound(0, m_shown.size() - first, size);
+    // The rows in place show the new page; all new items come before any
+    // new row, since each item added while rows are set lays out every row
+    // again.
+    while (m_list->count() > count)
+        delete m_list->takeItem(m_list->count() - 1);
+    const int kept = m_list->count();
+    for (int i = kept; i < count; ++i)
+        new QListWidgetItem(m_list);
+    for (int i = 0; i < count; ++i) {
+        const LocalScript& script = m_shown.at(first + i);
+        if (i < kept) {
+            setRow(row(i), script);
+        } else {
+            QListWidgetItem* item = m_list->item(i);
+            item->setSizeHint(Utils::listRowSize(RowHeight));
+            auto* widget = new LocalScriptWidget(m_list);
+            setRow(widget, script);
+            m_list->setItemWidget(item, widget);
+        }
+    }
+    m_list->scrollToTop();
 }
 
 void LocalScriptManage::addScriptItem(const LocalScript& script)
 {
     auto* item = new QListWidgetItem(m_list);
     item->setSizeHint(Utils::listRowSize(RowHeight));
-    auto* row = new LocalScriptWidget(m_list);
+    auto* widget = new LocalScriptWidget(m_list);
+    setRow(widget, script);
+    m_list->setItemWidget(item, widget);
+}
+
+void LocalScriptManage::setRow(LocalScriptWidget* row, const LocalScript& script)
+{
+    disconnect(row, nullptr, this, nullptr);
     row->setTitle(script.name());
     row->setNote(script.note());
-    m_list->setItemWidget(item, row);
 
     const int number = script.number();
-    // Deferred: the removal rebuilds the list, which deletes this row while
-    // its icon is still delivering the click.
+    // Deferred: the removal rebuilds the list, which may delete this row
+    // while its icon is still delivering the click.
     connect(row, &LocalScriptWidget::delScript, this, [this, number] {
         QMetaObject::invokeMethod(this, [this, number] {
             m_collection->remove(number);
-            search();
+            // The page the user was on, not the first one.
+            const int page = m_pages->index();
+            m_collection->search(m_search->text().simplified(), m_shown);
+            showShown(page);
         }, Qt::QueuedConnection);
     });
     connect(row, &LocalScriptWidget::editSteps, this, [this, number] { emit editScript(number); });
@@ -189,12 +239,11 @@ void LocalScriptManage::onAdd()
     const LocalScript* created = m_collection->create();
     if (!created)
         return;
-    const LocalScript script = *created;
-    m_shown.append(script);
+    m_shown.append(*created);
     if (!m_search->text().isEmpty())
         search();
     else
-        addScriptItem(script);
+        showShown(m_pages->pageCount() + 1); // the last page, where the new script is
 }
 
 void LocalScriptManage::onSave()
@@ -225,7 +274,6 @@ void LocalScriptManage::onNew()
     m_collection->newFile();
     // A new collection counts as saved, but the manager announces nothing.
     m_saveIcon->setEnabled(!m_collection->isSaved());
-    Utils::clearListWidget(m_list);
     refresh();
 }
 

@@ -8,6 +8,7 @@
 class Icon;
 class LocalScriptEdit;
 class LocalScriptManager;
+class Paginator;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -65,12 +66,18 @@ public:
     Icon* saveIcon() const { return m_saveIcon; }
     Icon* recordIcon() const { return m_recordIcon; }
     Icon* addIcon() const { return m_addIcon; }
+    // The row at that place of the page shown.
     LocalScriptWidget* row(int index) const;
 
 signals:
     void editScript(int id);
 
 private:
+    // A collection may hold tens of thousands of scripts: only one page of
+    // them has rows.
+    void renderPage(int index, int size);
+    void showShown(int page);
+    void setRow(LocalScriptWidget* row, const LocalScript& script);
     void onRename();
     void onAdd();
     void onSave();
@@ -90,6 +97,7 @@ private:
     Icon* m_recordIcon;
     Icon* m_addIcon;
     QListWidget* m_list;
+    Paginator* m_pages;
 };
 
 // The local script page of the preferences: the collection page and the

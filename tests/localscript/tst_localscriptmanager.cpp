@@ -267,6 +267,8 @@ private slots:
         QTest::newRow("array root") << QByteArray("[]");
         QTest::newRow("number root") << QByteArray("12");
         QTest::newRow("cut short") << QByteArray(R"({"scripts":[{"title":"a"})");
+        QTest::newRow("scripts without a comma") << QByteArray("{\"scripts\":[{\"title\":\"a\"} {\"title\":\"b\"}],\"title\":\"t\"}");
+        QTest::newRow("a script left open") << QByteArray("{\"scripts\":[{\"title\":\"a\",\"data\":[}],\"title\":\"t\"}");
     }
 
     void refusesWhatIsNoCollection()
@@ -333,6 +335,54 @@ private slots:
         std::string text;
         m->toJson(text); // and it can be written again
         QVERIFY(!text.empty());
+    }
+
+    // Scripts are read one by one from where the file's text puts them:
+    // texts holding brackets, quotes and blanks, keys that come twice and
+    // comments must read exactly as the whole file would.
+    void scriptsReadAsTheWholeFileReads_data()
+    {
+        // ' stands for " in the texts below.
+        auto json = [](const char* text) { return QByteArray(text).replace('\'', '"'); };
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("brackets and quotes in texts")
+            << json("{'title':'t]}','scripts':[{'title':'a\\']},{','note':'[{','data':[{'code':6,'values':[1]}]},{'title':'b'}]}")
+            << "t]}" << QStringList{ "a\"]},{", "b" };
+        QTest::newRow("a backslash last") << json("{'scripts':[{'title':'a\\\\'},{'title':'b'}],'title':'t'}") << "t"
+                                          << QStringList{ "a\\", "b" };
+        QTest::newRow("blanks everywhere")
+            << json(" {\n 'scripts' :\t[ {'title':'a'} ,\r\n{'title':'b'} ] , 'title' : 't' } ") << "t" << QStringList{ "a", "b" };
+        QTest::newRow("scripts twice: the last")
+            << json("{'scripts':[{'title':'a'}],'scripts':[{'title':'b'},{'title':'c'}],'title':'t'}") << "t"
+            << QStringList{ "b", "c" };
+        QTest::newRow("scripts twice, once escaped")
+            << json("{'scripts':[{'title':'a'}],'scr\\u0069pts':[{'title':'b'}],'title':'t'}") << "t" << QStringList{ "b" };
+        QTest::newRow("a comment between scripts")
+            << json("{'scripts':[{'title':'a'} /* x */,{'title':'b'}],'title':'t'}") << "t" << QStringList{ "a", "b" };
+        QTest::newRow("empty list") << json("{'scripts':[ ],'title':'t'}") << "t" << QStringList{};
+    }
+    void scriptsReadAsTheWholeFileReads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QStringList, names);
+        const QString path = tmp() + "/shapes.json";
+        writeFile(path, content);
+        QVERIFY(open(path));
+        QCOMPARE(m->title(), title);
+        QStringList read;
+        for (const LocalScript& script : m->scripts())
+            read << script.name();
+        QCOMPARE(read, names);
+        for (int i = 0; i < m->scripts().size(); ++i)
+            QCOMPARE(m->scripts()[i].number(), i);
+        if (QTest::currentDataTag() == QByteArray("brackets and quotes in texts")) {
+            QCOMPARE(m->scripts()[0].note(), QString("[{"));
+            QCOMPARE(m->scripts()[0].steps().size(), 1);
+            QCOMPARE(m->scripts()[0].steps()[0].values(), QList<int>{ 1 });
+        }
     }
 
     void unreadableDefaultFolderFailsInit()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +74,21 @@ inline void clickOk(QWidget* dialog)
 inline void clickCancel(QWidget* dialog)
 {
     buttonWithText(dialog, QStringLiteral("取消"))->click();
+}
+
+// Confirms a dialog whose OK may stay disabled: clicking a disabled OK
+// leaves the dialog open and the test waiting for ever, so this fails the
+// test and cancels instead.
+inline bool confirmIfEnabled(QWidget* dialog)
+{
+    QAbstractButton* ok = buttonWithText(dialog, QStringLiteral("确定"));
+    if (ok && ok->isEnabled()) {
+        ok->click();
+        return true;
+    }
+    QTest::qFail(ok ? "OK is disabled" : "no OK button", __FILE__, __LINE__);
+    clickCancel(dialog);
+    return false;
 }
 
 // Answers the next message box with OK (or Cancel) and keeps its text.

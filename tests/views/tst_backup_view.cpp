@@ -390,6 +390,65 @@ private slots:
         QFile file(existing);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
+    // One light ticked of several leaves its group only partly checked,
+    // which is still a choice: the backup holds that light alone.
+    void backupOfOneLight()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        dev.profile().supportList = {16, 8};
+        std::vector<sim::Item>& lights = dev.working().lights;
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            lights[i].code = uint8_t(i % 3);
+            for (std::size_t k = 0; k < lights[i].values.size(); ++k)
+                lights[i].values[k] = uint8_t(i * 10 + k);
+        }
+        QVERIFY(connectDevice());
+        BackupView view;
+        QTreeWidgetItem* group = groupOf(view.tree(), 16);
+        QVERIFY(group && group->childCount() > 3);
+        click(view.tree(), group->child(2));
+        QCOMPARE(group->checkState(1), Qt::PartiallyChecked);
+        savePath = dir.filePath(QStringLiteral("one-light.json"));
+        view.confirmIcon()->click();
+
+        QByteArray values;
+        for (uint8_t value : lights[2].values)
+            values += (values.isEmpty() ? "" : ",") + QByteArray::number(value);
+        const QByteArray expected = R"({"datas":[{"code":16,"data":[{"code":2,"number":2,"values":[)" + values
+            + R"(]}]}],"mode":"app","pid":)" + QByteArray::number(dev.profile().productId) + R"(,"version":"1.0"})";
+        QFile file(savePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    // The same in restore mode: only the ticked light is written, every
+    // other light keeps each of its bytes.
+    void restoreOfOneLight()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        QVERIFY(connectDevice());
+        const sim::State original = dev.working();
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":16,"data":[{"code":1,"number":0,"values":[7,7,7]},)"
+                         R"({"code":2,"number":1,"values":[8,9,10,11]},{"code":1,"number":2,"values":[6,6]}]}]})");
+        QCOMPARE(view.mode(), 1);
+        QTreeWidgetItem* group = groupOf(view.tree(), 16);
+        QVERIFY(group && group->childCount() == 3);
+        click(view.tree(), group->child(1));
+        QCOMPARE(group->checkState(1), Qt::PartiallyChecked);
+        QSignalSpy restored(&view, &BackupView::restored);
+        view.confirmIcon()->click();
+        QCOMPARE(restored.count(), 1);
+
+        const std::vector<sim::Item>& lights = dev.working().lights;
+        QCOMPARE(lights.size(), original.lights.size());
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            const sim::Item& expected = i == 1 ? sim::Item{1, 2, {8, 9, 10, 11}} : original.lights[i];
+            QCOMPARE(int(lights[i].number), int(expected.number));
+            QCOMPARE(int(lights[i].code), int(expected.code));
+            QVERIFY2(lights[i].values == expected.values, qPrintable(QStringLiteral("light %1").arg(i)));
+        }
+        QVERIFY(dev.working().name == original.name);
     }
 
     // Backup through the page, change the device, restore through the page.

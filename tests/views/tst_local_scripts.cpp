@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -8,14 +9,20 @@
 #include <QStackedWidget>
 
 #include "ViewTestUtil.h"
+#include "component/FormModule/FormGroup.h"
+#include "component/FormModule/OptionGroupDialog.h"
 #include "component/Icon.h"
+#include "component/Paginator.h"
 #include "component/RangeDialog.h"
 #include "component/SelectLocalScript.h"
+#include "component/StringEditDialog.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/doc/DocHelper.h"
+#include "helper/manager/VexoDevice.h"
 #include "helper/utils/Utils.h"
 #include "support/FileDialogs.h"
 #include "support/FileSizeLimit.h"
+#include "view/AppOptionsDialog.h"
 #include "view/LocalScriptEdit.h"
 #include "view/LocalScriptView.h"
 
@@ -69,6 +76,35 @@ QList<int> codes(const Vexo::Script& script)
     for (const Vexo::ScriptStep& step : script.steps())
         list << step.code();
     return list;
+}
+
+// Everything of a script the editor can change.
+QString describe(const LocalScript& script)
+{
+    QStringList parts{ script.name(), script.note() };
+    for (const Vexo::ScriptStep& step : script.steps()) {
+        QStringList values;
+        for (int value : step.values())
+            values << QString::number(value);
+        parts << QStringLiteral("%1:%2[%3]").arg(step.number()).arg(step.code()).arg(values.join(','));
+    }
+    return parts.join('|');
+}
+
+// A step row's context action; the editor runs it once back in the loop.
+void trigger(LocalScriptEdit* edit, int row, ScriptStep::Trigger type)
+{
+    QVERIFY(edit->row(row));
+    edit->row(row)->action(type)->trigger();
+    QCoreApplication::processEvents();
+}
+
+void answerText(const QString& text)
+{
+    whenModal("StringEditDialog", [text](QWidget* w) {
+        static_cast<StringEditDialog*>(w)->lineEdit()->setText(text);
+        clickOk(w);
+    });
 }
 
 } // namespace
@@ -206,6 +242,59 @@ private slots:
         // Nothing of the collection now shown waits to be saved.
         QVERIFY(m->isSaved());
         QVERIFY(!page.saveIcon()->isEnabled());
+    }
+
+    // A large collection gets rows for one page only, whatever the user
+    // does next: search, page, delete, add.
+    void largeCollectionIsListedByPage()
+    {
+        QByteArray scripts;
+        for (int i = 0; i < 1000; ++i)
+            scripts += (i ? "," : "") + QByteArray("{\"data\":null,\"note\":\"n\",\"title\":\"s") + QByteArray::number(i) + "\"}";
+        openFixture(R"({"scripts":[)" + scripts + R"(],"title":"Big"})");
+        LocalScriptManage page;
+        page.resize(900, 600);
+        page.show();
+        auto* pages = page.findChild<Paginator*>();
+        QVERIFY(pages);
+        const int size = pages->pageSize();
+        QVERIFY(size <= 100);
+        auto rowWidgets = [&page] { return page.list()->findChildren<LocalScriptWidget*>().size(); };
+        QCOMPARE(page.list()->count(), size);
+        QCOMPARE(rowWidgets(), size);
+        QCOMPARE(pages->pageCount(), (1000 + size - 1) / size);
+
+        // The next page shows the next scripts in the rows already there.
+        pages->nextIcon()->click();
+        QCOMPARE(page.row(0)->title(), QStringLiteral("s%1").arg(size));
+        QTest::qWait(0);
+        QCOMPARE(rowWidgets(), size);
+
+        // Deleting keeps the user on this page; the rows carry the numbers
+        // the scripts have now.
+        page.row(0)->deleteIcon()->click();
+        QTRY_COMPARE(m->scripts().size(), 999);
+        QCOMPARE(pages->index(), 2);
+        QCOMPARE(page.row(0)->title(), QStringLiteral("s%1").arg(size + 1));
+        QSignalSpy edit(&page, &LocalScriptManage::editScript);
+        page.row(0)->editIcon()->click();
+        QCOMPARE(m->script(edit.at(0).at(0).toInt())->name(), QStringLiteral("s%1").arg(size + 1));
+
+        // A search lists its matches from the first page.
+        page.searchEdit()->setText("s99");
+        QTest::keyClick(page.searchEdit(), Qt::Key_Return);
+        QCOMPARE(rowTitles(&page).mid(0, 2), (QStringList{ "s99", "s990" }));
+        QCOMPARE(page.list()->count(), 11);
+        QCOMPARE(pages->index(), 1);
+
+        // A new script shows on the last page, where it is.
+        page.searchEdit()->clear();
+        QTest::keyClick(page.searchEdit(), Qt::Key_Return);
+        page.addIcon()->click();
+        QCOMPARE(pages->index(), pages->pageCount());
+        QCOMPARE(page.row(page.list()->count() - 1)->title(), Translator::translate("未命名"));
+        QTest::qWait(0);
+        QVERIFY(rowWidgets() <= size);
     }
 
     void cancelledOpenChangesNothing()
@@ -391,6 +480,99 @@ private slots:
             QCOMPARE(edit->script().steps().at(5).values(), QList<int>{ 1 });
         edit->backIcon()->click();
         QCOMPARE(codes(*m->script(1)), expected);
+    }
+
+    // Every way the editor changes the script it holds, on the second script
+    // (ten steps): the change must count as unsaved, so that closing the
+    // preferences asks before it drops the editor's copy.
+    void everyEditAsksBeforeClosing_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : { "step dialog", "rename", "note", "clear", "add", "paste", "insert before",
+                                 "insert after", "fragment", "delete", "delete range", "import" })
+            QTest::newRow(how) << QString(how);
+    }
+    void everyEditAsksBeforeClosing()
+    {
+        QFETCH(QString, how);
+        Json::Value device(Json::objectValue);
+        device["product_id"] = 2;
+        VexoDevice::instance()->setDeviceMeta(Vexo::DeviceMeta(device));
+        AppOptionsDialog dialog;
+        auto* local = qobject_cast<LocalScriptView*>(dialog.pageStack()->widget(1));
+        QVERIFY(local);
+        dialog.show();
+        LocalScriptEdit* edit = local->editPage();
+        local->managePage()->row(1)->editIcon()->click();
+        const QString before = describe(edit->script());
+        const QString file = tmp() + "/steps.json";
+        writeFile(file, R"([{"code":5,"number":0,"values":[1]},{"code":8,"number":1,"values":[2]}])");
+        FileDialogs d;
+        d.open = file;
+
+        if (how == "step dialog") {
+            whenModal("OptionGroupDialog", [](QWidget* w) {
+                QComboBox* modes = static_cast<OptionGroupDialog*>(w)->form()->modeCombo();
+                modes->setCurrentIndex(modes->findData(6));
+                w->close();
+            });
+            QTest::mousePress(edit->row(3), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(edit->row(3), Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (how == "rename") {
+            answerText("renamed");
+            edit->renameIcon()->click();
+        } else if (how == "note") {
+            answerText("noted");
+            edit->noteIcon()->click();
+        } else if (how == "clear") {
+            edit->clearIcon()->click();
+        } else if (how == "add") {
+            edit->addIcon()->click();
+        } else if (how == "paste") {
+            trigger(edit, 1, ScriptStep::Trigger::Copy);
+            trigger(edit, 5, ScriptStep::Trigger::Paste);
+        } else if (how == "insert before") {
+            trigger(edit, 0, ScriptStep::Trigger::InsertStepBefore);
+        } else if (how == "insert after") {
+            trigger(edit, 9, ScriptStep::Trigger::InsertStepAfter);
+        } else if (how == "fragment") {
+            whenModal("SelectLocalScript", [](QWidget* w) {
+                QListWidget* list = static_cast<SelectLocalScript*>(w)->list();
+                emit list->itemDoubleClicked(list->item(1));
+            });
+            trigger(edit, 4, ScriptStep::Trigger::InsertFragmentAfter);
+        } else if (how == "delete") {
+            trigger(edit, 2, ScriptStep::Trigger::Delete);
+        } else if (how == "delete range") {
+            whenModal("RangeDialog", [](QWidget* w) {
+                auto* range = static_cast<RangeDialog*>(w);
+                range->minimumBox()->setValue(2);
+                range->maximumBox()->setValue(4);
+                clickOk(range);
+            });
+            trigger(edit, 0, ScriptStep::Trigger::DeleteRange);
+        } else if (how == "import") {
+            edit->importIcon()->click();
+        }
+        const QString after = describe(edit->script());
+        QVERIFY2(after != before, "the action changed nothing");
+
+        // Declined: the dialog and the editor's copy stay.
+        QString question;
+        answerBox(&question, false);
+        dialog.close();
+        QCOMPARE(question, Translator::translate("修改还未保存，是否继续？"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(describe(edit->script()), after);
+
+        // Accepted: the copy goes, the collection never had it.
+        question.clear();
+        answerBox(&question, true);
+        dialog.close();
+        QVERIFY(!question.isEmpty());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(describe(*m->script(1)), before);
+        VexoDevice::instance()->setDeviceMeta(Vexo::DeviceMeta());
     }
 
     void rangeDeleteCountsRowsFromOne()

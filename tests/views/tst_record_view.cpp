@@ -541,7 +541,7 @@ private slots:
             okWithOne = d->okButton()->isEnabled();
             d->row(5)->checkBox()->click();
             d->row(6)->checkBox()->click(); // more than needed: left alone
-            clickOk(d);
+            confirmIfEnabled(d);
         });
         const sim::Bytes untouched = dev.working().scriptSlots[6].image;
         view.writeButton()->click();
@@ -601,7 +601,7 @@ private slots:
             whenModal("SelectScriptDialog", [](QWidget* w) {
                 auto* d = static_cast<SelectScriptDialog*>(w);
                 d->row(0)->checkBox()->click();
-                clickOk(d);
+                confirmIfEnabled(d);
             });
             answerBox(said);
             view.writeButton()->click();
@@ -654,7 +654,7 @@ private slots:
             auto* d = static_cast<SelectScriptDialog*>(w);
             QCOMPARE(d->requiredCount(), 0);
             d->row(1)->checkBox()->click();
-            clickOk(d);
+            confirmIfEnabled(d);
         });
         view.writeButton()->click();
         const QStringList codes = stepCodes(local->scripts().at(1).steps());

@@ -99,7 +99,7 @@ void answerChooser(const QList<int>& positions, int* required = nullptr, bool* e
                 *early = true;
             dialog->row(positions.at(i))->toggle();
         }
-        clickOk(dialog);
+        confirmIfEnabled(dialog);
     });
 }
 

@@ -35,17 +35,22 @@ void LocalScript::fromJson(const Json::Value& json)
     QList<Vexo::ScriptStep> steps;
     const Json::Value& data = Vexo::member(json, "data");
     if (data.isArray()) {
+        steps.reserve(int(data.size()));
         for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
+            // Read as a step reads itself, without making one: a large
+            // collection has a million steps.
+            const Json::Value& entry = data[i];
+            const int code = Vexo::readInt(entry, "code");
+            const QList<int> values = Vexo::readIntList(entry, "values");
             // A step the device could not hold would reach it through a
             // fragment or the recorder: leave it out here.
-            const Vexo::ScriptStep step(data[i]);
-            if (!data[i].isObject() || step.code() < 0 || step.code() > Vexo::ScriptStep::MaxCode
-                || step.values().size() > Vexo::ScriptStep::MaxValues) {
+            if (!entry.isObject() || code < 0 || code > Vexo::ScriptStep::MaxCode
+                || values.size() > Vexo::ScriptStep::MaxValues) {
                 qWarning() << "Step" << i << "of script" << name() << "refused";
                 continue;
             }
             // Numbered by position: the file's numbers may repeat or leave gaps.
-            steps.append(Vexo::ScriptStep(steps.size(), step.code(), step.values()));
+            steps.append(Vexo::ScriptStep(steps.size(), code, values));
         }
     }
     setSteps(steps);

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "helper/Translator.h"
@@ -14,6 +17,130 @@ namespace {
 
 const char* const DefaultCollection = "{\"scripts\":null,\"title\":\"Default collection\"}";
 const QString FileFilter = QStringLiteral("Json (*.json)");
+
+// A collection read as one JSON tree takes many times its file's size
+// (20,000 scripts: well over a gigabyte), so the scripts are parsed one at
+// a time. The quick scan below only finds where each script's text begins
+// and ends; whatever it does not follow (comments, a root it cannot walk,
+// a "scripts" key twice) sends the whole text to the ordinary parser.
+constexpr size_t NotFound = std::string::npos;
+
+size_t skipBlanks(const std::string& t, size_t i)
+{
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// One past the string that starts at i.
+size_t skipString(const std::string& t, size_t i)
+{
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == '\\')
+            ++i;
+        else if (t[i] == '"')
+            return i + 1;
+    }
+    return NotFound;
+}
+
+// One past the value that starts at i.
+size_t skipValue(const std::string& t, size_t i)
+{
+    if (i >= t.size())
+        return NotFound;
+    if (t[i] == '"')
+        return skipString(t, i);
+    if (t[i] != '{' && t[i] != '[') {
+        while (i < t.size() && t[i] != ',' && t[i] != '}' && t[i] != ']' && t[i] != '/' && t[i] != ' '
+               && t[i] != '\t' && t[i] != '\n' && t[i] != '\r')
+            ++i;
+        return i;
+    }
+    int depth = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '"') {
+            i = skipString(t, i);
+            if (i == NotFound)
+                return NotFound;
+            continue;
+        }
+        if (c == '/')
+            return NotFound;
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return i + 1;
+        }
+        ++i;
+    }
+    return NotFound;
+}
+
+struct ScriptSpans {
+    size_t open = NotFound;  // the '[' of "scripts"
+    size_t close = NotFound; // its ']'
+    std::vector<std::pair<size_t, size_t>> scripts;
+};
+
+// False when the quick scan cannot vouch for the text's shape.
+bool findScripts(const std::string& t, ScriptSpans& spans)
+{
+    size_t i = skipBlanks(t, 0);
+    if (i >= t.size() || t[i] != '{')
+        return false;
+    i = skipBlanks(t, i + 1);
+    if (i < t.size() && t[i] == '}')
+        return true;
+    while (i < t.size()) {
+        if (t[i] != '"')
+            return false;
+        const size_t keyEnd = skipString(t, i);
+        if (keyEnd == NotFound)
+            return false;
+        const bool isScripts = t.compare(i, keyEnd - i, "\"scripts\"") == 0;
+        i = skipBlanks(t, keyEnd);
+        if (i >= t.size() || t[i] != ':')
+            return false;
+        i = skipBlanks(t, i + 1);
+        if (isScripts && spans.open != NotFound)
+            return false;
+        if (isScripts && i < t.size() && t[i] == '[') {
+            spans.open = i;
+            i = skipBlanks(t, i + 1);
+            while (i < t.size() && t[i] != ']') {
+                // Objects only: their end is certain, a bare word's is not.
+                if (t[i] != '{')
+                    return false;
+                const size_t end = skipValue(t, i);
+                if (end == NotFound)
+                    return false;
+                spans.scripts.emplace_back(i, end);
+                i = skipBlanks(t, end);
+                if (i < t.size() && t[i] == ',')
+                    i = skipBlanks(t, i + 1);
+                else if (i >= t.size() || t[i] != ']')
+                    return false;
+            }
+            if (i >= t.size())
+                return false;
+            spans.close = i;
+            ++i;
+        } else {
+            i = skipValue(t, i);
+            if (i == NotFound)
+                return false;
+        }
+        i = skipBlanks(t, i);
+        if (i < t.size() && t[i] == ',')
+            i = skipBlanks(t, i + 1);
+        else
+            return i < t.size() && t[i] == '}';
+    }
+    return false;
+}
 
 } // namespace
 
@@ -42,13 +169,59 @@ bool LocalScriptManager::load(std::string& text, const QString& path)
         qDebug() << "open json file failed!";
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    text.assign(bytes.constData(), size_t(bytes.size()));
+    // Straight into the text: a second copy of a large file is its size
+    // again.
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0) {
+        const QByteArray bytes = file.readAll();
+        text.assign(bytes.constData(), size_t(bytes.size()));
+        return true;
+    }
+    text.resize(size_t(size));
+    const qint64 got = file.read(&text[0], size);
+    text.resize(size_t(qMax<qint64>(0, got)));
     return true;
 }
 
 bool LocalScriptManager::parse(const std::string& text)
 {
+    ScriptSpans spans;
+    if (findScripts(text, spans) && spans.open != NotFound) {
+        // The rest of the file with an empty scripts array: its title, and
+        // the proof that it is well formed.
+        Json::Value root;
+        const std::string rest = text.substr(0, spans.open + 1) + text.substr(spans.close);
+        if (Vexo::asJsonCpp(rest, root) && root.isObject()) {
+            const Json::Value& scripts = Vexo::member(root, "scripts");
+            QList<LocalScript> read;
+            read.reserve(int(spans.scripts.size()));
+            bool ok = scripts.isArray() && scripts.empty();
+            // In place: a copy of each script's text costs more than its parse.
+            const Json::CharReaderBuilder builder;
+            const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            for (const auto& span : spans.scripts) {
+                Json::Value entry;
+                std::string errors;
+                try {
+                    ok = ok && reader->parse(text.data() + span.first, text.data() + span.second, &entry, &errors)
+                        && errors.empty();
+                } catch (const std::exception&) {
+                    ok = false; // nested too deep; the whole read below says so
+                }
+                if (!ok)
+                    break;
+                read.append(LocalScript(read.size()));
+                read.last().fromJson(entry);
+            }
+            if (ok) {
+                m_title = Vexo::readString(root, "title");
+                m_scripts.swap(read);
+                ++m_generation;
+                return true;
+            }
+        }
+    }
+
     Json::Value root;
     if (!Vexo::asJsonCpp(text, root) || !root.isObject()) {
         qWarning() << "not a script collection";

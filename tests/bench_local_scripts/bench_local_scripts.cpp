@@ -1,0 +1,261 @@
+// A large local script collection: reading the file, listing it on the
+// collection page until shown, laid out and painted, then a search and a
+// move to the last scripts, each with its time and the memory the process
+// holds. Each size runs in a process of its own, so the memory figures of
+// one do not carry into the next; a size that does not finish in time is
+// stopped and reported with the memory it held by then.
+//
+//   bench_local_scripts [--timeout seconds] [sizes...]   (default 2000 20000)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+#include "component/Paginator.h"
+#include "helper/LocalScript/LocalScriptManager.h"
+#include "helper/Theme.h"
+#include "helper/Translator.h"
+#include "helper/utils/Utils.h"
+#include "support/FileDialogs.h"
+#include "view/LocalScriptView.h"
+
+namespace {
+
+// Steps per script: the size of a script recorded from a few seconds of
+// typing, which gives about 37 MB for 20,000 scripts.
+const int StepsPerScript = 48;
+
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Kilobytes of a /proc status field ("VmRSS", "VmHWM") of a process.
+long statusKb(const QString& pid, const char* field)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// CPU seconds a process has used (user and system).
+double cpuSeconds(const QString& pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    // The fields after the command name, which may hold blanks.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double mb(long kb)
+{
+    return kb / 1024.0;
+}
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void settle()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QByteArray collectionText(int scripts)
+{
+    QByteArray text;
+    text.reserve(scripts * 1900);
+    text += "{\"scripts\":[";
+    for (int s = 0; s < scripts; ++s) {
+        text += s ? ",{\"data\":[" : "{\"data\":[";
+        for (int i = 0; i < StepsPerScript; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            const QByteArray key = QByteArray::number(4 + (s + i) % 26);
+            if (i)
+                text += ',';
+            switch (i % 4) {
+            case 0: text += "{\"code\":17,\"number\":" + n + ",\"values\":[" + key + "]}"; break;
+            case 1: text += "{\"code\":6,\"number\":" + n + ",\"values\":[35]}"; break;
+            case 2: text += "{\"code\":25,\"number\":" + n + ",\"values\":[" + key + "]}"; break;
+            default: text += "{\"code\":37,\"number\":" + n + ",\"values\":[" + QByteArray::number(s % 1000) + ",300]}"; break;
+            }
+        }
+        text += "],\"note\":\"recorded on day " + QByteArray::number(s % 365) + "\",\"title\":\"Script "
+            + QByteArray::number(s) + "\"}";
+    }
+    text += "],\"title\":\"Large collection\"}";
+    return text;
+}
+
+struct Timed {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <typename F>
+Timed timed(F&& action)
+{
+    QElapsedTimer timer;
+    const double cpu = cpuMs();
+    timer.start();
+    action();
+    settle();
+    return {timer.nsecsElapsed() / 1e6, cpuMs() - cpu};
+}
+
+int rowsBuilt(const LocalScriptManage* page)
+{
+    return page->list()->findChildren<LocalScriptWidget*>().size();
+}
+
+// One size, in this process: the collection file is at path.
+int runOne(int argc, char** argv, const QString& path, int scripts)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    Translator::instance()->init();
+    // The program's own style sheet: every row is polished through it.
+    app.setStyleSheet(Theme::instance()->style());
+    Utils::setAppDirPath(home.path());
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const long base = statusKb(self, "VmRSS");
+
+    LocalScriptManager* collection = LocalScriptManager::instance();
+    FileDialogs dialogs;
+    dialogs.open = path;
+    bool opened = false;
+    const Timed read = timed([&] { opened = collection->openFile(); });
+    if (!opened || collection->scripts().size() != scripts) {
+        std::fprintf(stderr, "reading the collection failed\n");
+        return 1;
+    }
+    const long afterRead = statusKb(self, "VmRSS");
+
+    LocalScriptView* view = nullptr;
+    const Timed list = timed([&] {
+        view = new LocalScriptView;
+        view->resize(900, 620);
+        view->show();
+    });
+    LocalScriptManage* page = view->managePage();
+    const int rows = rowsBuilt(page);
+    const int listed = page->list()->count();
+    const long afterList = statusKb(self, "VmRSS");
+
+    // About a tenth of the scripts match.
+    const Timed search = timed([&] {
+        page->searchEdit()->setText(QStringLiteral("7"));
+        QTest::keyClick(page->searchEdit(), Qt::Key_Return);
+    });
+    auto* pages = page->findChild<Paginator*>();
+    const int found = pages ? pages->total() : page->list()->count();
+    const Timed all = timed([&] {
+        page->searchEdit()->clear();
+        QTest::keyClick(page->searchEdit(), Qt::Key_Return);
+    });
+    // To the last scripts, the way this page offers.
+    const Timed last = timed([&] {
+        if (pages)
+            pages->setPage(pages->total(), pages->pageCount());
+        else
+            page->list()->verticalScrollBar()->setValue(page->list()->verticalScrollBar()->maximum());
+    });
+    const long peak = statusKb(self, "VmHWM");
+
+    std::printf("%d scripts (%.1f MB file), Release figures are the ones that count\n", scripts,
+                QFileInfo(path).size() / 1048576.0);
+    std::printf("  read the file:        %8.1f ms (cpu %8.1f ms), memory +%.1f MB\n", read.wall, read.cpu, mb(afterRead - base));
+    std::printf("  list it, shown:       %8.1f ms (cpu %8.1f ms), memory +%.1f MB, %d row widgets, %d list items\n",
+                list.wall, list.cpu, mb(afterList - afterRead), rows, listed);
+    std::printf("  read and list:        %8.1f ms\n", read.wall + list.wall);
+    std::printf("  search \"7\" (%5d):    %8.1f ms; all again %8.1f ms; to the last scripts %8.1f ms\n", found,
+                search.wall, all.wall, last.wall);
+    std::printf("  process memory:       %8.1f MB now, %.1f MB peak (%.1f MB before reading)\n",
+                mb(statusKb(self, "VmRSS")), mb(peak), mb(base));
+    delete view;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--one"))
+        return runOne(argc, argv, args.value(1), args.value(2).toInt());
+
+    QCoreApplication app(argc, argv);
+    int timeout = 120;
+    QList<int> sizes;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--timeout"))
+            timeout = args.value(++i).toInt();
+        else
+            sizes << args.at(i).toInt();
+    }
+    if (sizes.isEmpty())
+        sizes = { 2000, 20000 };
+
+    QTemporaryDir dir;
+    int result = 0;
+    for (int scripts : sizes) {
+        const QString path = dir.filePath(QStringLiteral("collection-%1.json").arg(scripts));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(collectionText(scripts)) < 0)
+            return 1;
+        file.close();
+
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--one"), path, QString::number(scripts) });
+        if (!run.waitForFinished(timeout * 1000)) {
+            const QString pid = QString::number(run.processId());
+            std::printf("%d scripts (%.1f MB file): not listed after %d s (cpu %.1f s); %.1f MB held, %.1f MB peak\n",
+                        scripts, QFileInfo(path).size() / 1048576.0, timeout, cpuSeconds(pid),
+                        mb(statusKb(pid, "VmRSS")), mb(statusKb(pid, "VmHWM")));
+            run.kill();
+            run.waitForFinished();
+            result = 1;
+            continue;
+        }
+        std::fflush(stdout);
+        if (run.exitCode() != 0)
+            result = 1;
+    }
+    return result;
+}
