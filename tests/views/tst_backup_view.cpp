@@ -390,6 +390,8 @@ private slots:
         QFile file(existing);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+
     // One light ticked of several leaves its group only partly checked,
     // which is still a choice: the backup holds that light alone.
     void backupOfOneLight()
