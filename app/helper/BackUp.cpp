@@ -16,6 +16,7 @@
 #include "protocol/TextConverter.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -198,33 +199,6 @@ Fault checkItem(int code, const Json::Value& item, int stringMode)
     return checkValues(Vexo::member(item, "values"), most);
 }
 
-// The kind of a group, as the backup page names it.
-QString kindName(int code)
-{
-    switch (code) {
-    case 6:
-    case 22:
-        return Translator::translate("按键");
-    case 8:
-        return Translator::translate("设备信息");
-    case 10:
-        return Translator::translate("触摸");
-    case 11:
-        return Translator::translate("密码");
-    case 12:
-        return Translator::translate("字符串");
-    case 16:
-        return Translator::translate("灯光");
-    case 17:
-        return Translator::translate("调色板");
-    case 241:
-        return Translator::translate("脚本");
-    case 252:
-        return Translator::translate("选项字节");
-    default:
-        return QString::number(code);
-    }
-}
 
 template <typename T>
 QList<T> filterById(const QList<T>& list, const QTreeWidgetItem* group)
@@ -300,6 +274,17 @@ BackUp* BackUp::instance()
 BackUp::BackUp()
     : device(VexoDevice::instance())
 {
+}
+
+QString BackUp::groupName(int code)
+{
+    static const QHash<int, const char*> names = {
+        {6, "按键"},   {7, "灯光"},   {8, "设备信息"}, {10, "触摸"},     {11, "密码"},
+        {12, "字符串"}, {16, "灯光"},  {17, "调色板"},  {21, "延迟"},     {22, "按键"},
+        {240, "脚本"}, {241, "脚本"}, {242, "自动脚本"}, {252, "选项字节"}, {254, "按键"},
+    };
+    const char* name = names.value(code);
+    return name ? Translator::translate(QString::fromUtf8(name)) : QString();
 }
 
 QList<int> BackUp::checkedIds(const QTreeWidgetItem* group)
@@ -577,7 +562,9 @@ void BackUp::refuse(int code, int number, const char* reason)
 
 void BackUp::note(int code, int number, const char* reason)
 {
-    QString line = kindName(code);
+    QString line = groupName(code);
+    if (line.isEmpty())
+        line = QString::number(code);
     if (number >= 0)
         line += QLatin1Char(' ') + Utils::numberLabel(number);
     m_report << QStringLiteral("%1: %2").arg(line, Translator::translate(reason));

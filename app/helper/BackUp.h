@@ -58,6 +58,8 @@ public:
     // Files above this size are no backup and are not read.
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
+    // The name of a group of settings, by command code; empty when unknown.
+    static QString groupName(int code);
     static QList<int> checkedIds(const QTreeWidgetItem* group);
     static QList<Vexo::Key> filterKeys(const QList<Vexo::Key>& list, const QTreeWidgetItem* group);
     static QList<Vexo::Light> filterLights(const QList<Vexo::Light>& list, const QTreeWidgetItem* group);

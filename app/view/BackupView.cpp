@@ -27,17 +27,6 @@ namespace {
 
 constexpr int OptionBytesCode = 252;
 
-QString groupName(int code)
-{
-    static const QHash<int, const char*> names = {
-        {6, "按键"},   {7, "灯光"},   {8, "设备信息"}, {10, "触摸"},     {11, "密码"},
-        {12, "字符串"}, {16, "灯光"},  {17, "调色板"},  {21, "延迟"},     {22, "按键"},
-        {240, "脚本"}, {241, "脚本"}, {242, "自动脚本"}, {252, "选项字节"}, {254, "按键"},
-    };
-    const char* name = names.value(code);
-    return name ? Translator::translate(QString::fromUtf8(name)) : QString();
-}
-
 } // namespace
 
 BackupView::BackupView(QWidget* parent)
@@ -170,7 +159,7 @@ void BackupView::createGroups(const QList<int>& codes, bool fromBackup)
 QTreeWidgetItem* BackupView::addGroupItem(int code)
 {
     auto* group = new QTreeWidgetItem;
-    m_tree->setupItem(group, groupName(code), code);
+    m_tree->setupItem(group, BackUp::groupName(code), code);
     return group;
 }
 
