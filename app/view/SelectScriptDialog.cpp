@@ -1,8 +1,6 @@
 #include "view/SelectScriptDialog.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -13,31 +11,6 @@
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
 
-ScriptItemWidget::ScriptItemWidget(const QString& text, QWidget* parent)
-    : QWidget(parent)
-    , m_check(new QCheckBox(this))
-    , m_label(new QLabel(text, this))
-{
-    setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(this);
-    row->addWidget(m_check);
-    row->addWidget(m_label);
-    row->addStretch();
-    connect(m_check, &QCheckBox::stateChanged, this, &ScriptItemWidget::stateChanged);
-}
-
-ScriptItemWidget::~ScriptItemWidget() = default;
-
-bool ScriptItemWidget::isChecked() const
-{
-    return m_check->isChecked();
-}
-
-void ScriptItemWidget::toggle()
-{
-    m_check->toggle();
-}
-
 SelectScriptDialog::SelectScriptDialog(QWidget* parent)
     : CustomDialog(parent)
     , m_list(new QListWidget(this))
@@ -46,6 +19,8 @@ SelectScriptDialog::SelectScriptDialog(QWidget* parent)
     setFixedSize(480, 740);
     setTitle(Translator::translate(QStringLiteral("选择写入的脚本")));
     m_tip->setProperty("type", QStringLiteral("tip"));
+    m_list->setObjectName(QStringLiteral("scriptList"));
+    m_list->setUniformItemSizes(true);
     setRequiredCount(0);
 
     ConfirmButtons buttons(this);
@@ -56,10 +31,8 @@ SelectScriptDialog::SelectScriptDialog(QWidget* parent)
         emit selected(m_selection);
         accept();
     });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (auto* w = qobject_cast<ScriptItemWidget*>(m_list->itemWidget(item)))
-            w->toggle(); // the box's stateChanged updates the selection
-    });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemChanged, this, &SelectScriptDialog::updateSelection);
 
     auto* content = new QVBoxLayout;
     content->addWidget(m_tip);
@@ -94,23 +67,37 @@ void SelectScriptDialog::setRequiredCount(int n)
 void SelectScriptDialog::addItem(int number, const QString& name)
 {
     const QString label = QStringLiteral("%1 %2").arg(Utils::numberLabel(number, m_list->count(), QLatin1Char('0')), name);
-    auto* row = new ScriptItemWidget(label, m_list);
-    auto* item = new QListWidgetItem(m_list);
+    auto* item = new QListWidgetItem(label);
+    // Not user-checkable: the view would tick a click on the box itself and
+    // the row's click handler would untick it again.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
     item->setSizeHint(Utils::listRowSize(48));
-    m_list->setItemWidget(item, row);
-    connect(row, &ScriptItemWidget::stateChanged, this, &SelectScriptDialog::updateSelection);
+    m_list->addItem(item);
 }
 
-ScriptItemWidget* SelectScriptDialog::row(int position) const
+QListWidgetItem* SelectScriptDialog::row(int position) const
 {
-    return qobject_cast<ScriptItemWidget*>(m_list->itemWidget(m_list->item(position)));
+    return m_list->item(position);
+}
+
+bool SelectScriptDialog::isTicked(int position) const
+{
+    const QListWidgetItem* item = row(position);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void SelectScriptDialog::toggle(int position)
+{
+    if (QListWidgetItem* item = row(position))
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void SelectScriptDialog::updateSelection()
 {
     m_selection.clear();
     for (int i = 0; i < m_list->count(); ++i) {
-        if (ScriptItemWidget* w = row(i); w && w->isChecked())
+        if (isTicked(i))
             m_selection << i;
     }
     m_ok->setEnabled(m_selection.size() >= m_required);

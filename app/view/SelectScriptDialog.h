@@ -8,33 +8,14 @@
 
 class Button;
 class LocalScript;
-class QCheckBox;
 class QLabel;
 class QListWidget;
-
-// One row of the chooser: a check box and the script's label.
-class ScriptItemWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ScriptItemWidget(const QString& text, QWidget* parent = nullptr);
-    ~ScriptItemWidget() override;
-
-    QCheckBox* checkBox() const { return m_check; }
-    bool isChecked() const;
-    void toggle();
-
-signals:
-    void stateChanged();
-
-private:
-    QCheckBox* m_check;
-    QLabel* m_label;
-};
+class QListWidgetItem;
 
 // Lets the user tick the scripts a step list is written into. The caller
 // says how many it needs and writes; the dialog only reports the positions
-// of the ticked rows.
+// of the ticked rows. Rows are plain checkable items, not widgets, so a
+// collection of many thousand scripts opens as fast as a short one.
 class SelectScriptDialog : public CustomDialog
 {
     Q_OBJECT
@@ -52,7 +33,10 @@ public:
     QListWidget* list() const { return m_list; }
     QLabel* tipLabel() const { return m_tip; }
     Button* okButton() const { return m_ok; }
-    ScriptItemWidget* row(int position) const;
+    QListWidgetItem* row(int position) const;
+    bool isTicked(int position) const;
+    // What a click anywhere on the row does.
+    void toggle(int position);
 
 signals:
     void selected(QList<int> selection);

@@ -1,6 +1,5 @@
 #include <QtTest>
 #include <QAction>
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QAbstractItemModel>
@@ -537,10 +536,10 @@ private slots:
         whenModal("SelectScriptDialog", [&okWithOne](QWidget* w) {
             auto* d = static_cast<SelectScriptDialog*>(w);
             QCOMPARE(d->requiredCount(), 2);
-            d->row(2)->checkBox()->click();
+            d->toggle(2);
             okWithOne = d->okButton()->isEnabled();
-            d->row(5)->checkBox()->click();
-            d->row(6)->checkBox()->click(); // more than needed: left alone
+            d->toggle(5);
+            d->toggle(6); // more than needed: left alone
             confirmIfEnabled(d);
         });
         const sim::Bytes untouched = dev.working().scriptSlots[6].image;
@@ -600,7 +599,7 @@ private slots:
                 dev.unplugAfter(unplug);
             whenModal("SelectScriptDialog", [](QWidget* w) {
                 auto* d = static_cast<SelectScriptDialog*>(w);
-                d->row(0)->checkBox()->click();
+                d->toggle(0);
                 confirmIfEnabled(d);
             });
             answerBox(said);
@@ -653,7 +652,7 @@ private slots:
         whenModal("SelectScriptDialog", [](QWidget* w) {
             auto* d = static_cast<SelectScriptDialog*>(w);
             QCOMPARE(d->requiredCount(), 0);
-            d->row(1)->checkBox()->click();
+            d->toggle(1);
             confirmIfEnabled(d);
         });
         view.writeButton()->click();

@@ -97,7 +97,7 @@ void answerChooser(const QList<int>& positions, int* required = nullptr, bool* e
         for (int i = 0; i < positions.size(); ++i) {
             if (early && i + 1 < dialog->requiredCount() && dialog->okButton()->isEnabled())
                 *early = true;
-            dialog->row(positions.at(i))->toggle();
+            dialog->toggle(positions.at(i));
         }
         confirmIfEnabled(dialog);
     });

@@ -1,8 +1,9 @@
 #include <QtTest>
 #include <QRegularExpression>
-#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "ViewTestUtil.h"
 #include "component/Button.h"
@@ -23,10 +24,35 @@ QList<Vexo::Script> scripts(int count)
 
 QString rowText(SelectScriptDialog& dialog, int position)
 {
-    return dialog.row(position)->findChild<QLabel*>()->text();
+    return dialog.row(position)->text();
+}
+
+// Where on a row the user clicks.
+enum class Spot { Box, Label, Blank };
+
+// Clicks a row of a shown dialog as the user would, scrolled into view first.
+void clickRow(SelectScriptDialog& dialog, int position, Spot spot = Spot::Label)
+{
+    QListWidget* list = dialog.list();
+    QListWidgetItem* item = dialog.row(position);
+    list->scrollToItem(item);
+    const QRect rect = list->visualItemRect(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QRect label = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+    const QPoint at = spot == Spot::Box ? box.center()
+        : spot == Spot::Label           ? QPoint(label.left() + 12, rect.center().y())
+                                        : QPoint(rect.right() - 8, rect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Spot)
 
 class TestSelectScript : public QObject
 {
@@ -57,9 +83,11 @@ private slots:
         SelectScriptDialog dialog;
         dialog.setRequiredCount(required);
         dialog.setScripts(scripts(10));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!dialog.okButton()->isEnabled()); // even with nothing required
         for (int i = 0; i < ticks.size(); ++i) {
-            dialog.row(ticks.at(i))->checkBox()->click();
+            clickRow(dialog, ticks.at(i));
             QCOMPARE(dialog.okButton()->isEnabled(), okAfter.at(i));
         }
         QCOMPARE(dialog.selection(), selection);
@@ -111,18 +139,54 @@ private slots:
         QCOMPARE(rowText(dialog, 1), QStringLiteral("No.2 local 1"));
     }
 
+    // Anywhere on the row, the box included, one click is one tick.
+    void clickingARowTicksIt_data()
+    {
+        QTest::addColumn<Spot>("spot");
+        QTest::newRow("on the box") << Spot::Box;
+        QTest::newRow("on the label") << Spot::Label;
+        QTest::newRow("right of the label") << Spot::Blank;
+    }
     void clickingARowTicksIt()
     {
+        QFETCH(Spot, spot);
         SelectScriptDialog dialog;
         dialog.setRequiredCount(1);
         dialog.setScripts(scripts(3));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QListWidget* list = dialog.list();
-        const QRect rect = list->visualItemRect(list->item(1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(60, 0));
-        QVERIFY(dialog.row(1)->isChecked());
+        clickRow(dialog, 1, spot);
+        QVERIFY(dialog.isTicked(1));
         QCOMPARE(dialog.selection(), QList<int>{1});
+        QVERIFY(dialog.okButton()->isEnabled());
+        clickRow(dialog, 1, spot);
+        QVERIFY(!dialog.isTicked(1));
+        QCOMPARE(dialog.selection(), QList<int>{});
+        QVERIFY(!dialog.okButton()->isEnabled());
+    }
+
+    // A collection of thousands of scripts gets no widget per row, and its
+    // last rows are ticked like the first.
+    void aLongListBuildsNoRowWidgets()
+    {
+        SelectScriptDialog small;
+        small.setScripts(scripts(3));
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+
+        const int count = 2000;
+        SelectScriptDialog dialog;
+        dialog.setRequiredCount(2);
+        dialog.setScripts(scripts(count));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.list()->count(), count);
+        QCOMPARE(dialog.findChildren<QWidget*>().size(), small.findChildren<QWidget*>().size());
+
+        QCOMPARE(rowText(dialog, count - 1), QStringLiteral("No.2000 s1999"));
+        clickRow(dialog, count - 1);
+        clickRow(dialog, 0);
+        QCOMPARE(dialog.selection(), (QList<int>{0, count - 1}));
         QVERIFY(dialog.okButton()->isEnabled());
     }
 
@@ -136,8 +200,8 @@ private slots:
             connect(&dialog, &SelectScriptDialog::selected, this, [&](QList<int> s) { reported << s; });
             whenModal("SelectScriptDialog", [ok](QWidget* w) {
                 auto* d = static_cast<SelectScriptDialog*>(w);
-                d->row(3)->checkBox()->click();
-                d->row(1)->checkBox()->click();
+                clickRow(*d, 3);
+                clickRow(*d, 1);
                 ok ? clickOk(d) : clickCancel(d);
             });
             const int result = dialog.exec();
