@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "component/Button.h"
@@ -33,6 +34,9 @@ SelectScriptDialog::SelectScriptDialog(QWidget* parent)
     });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle(m_list->row(item)); });
     connect(m_list, &QListWidget::itemChanged, this, &SelectScriptDialog::updateSelection);
+    // Space ticks the current row, as it ticked a focused box.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(space, &QShortcut::activated, this, [this] { toggle(m_list->currentRow()); });
 
     auto* content = new QVBoxLayout;
     content->addWidget(m_tip);

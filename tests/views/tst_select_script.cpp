@@ -27,15 +27,22 @@ QString rowText(SelectScriptDialog& dialog, int position)
     return dialog.row(position)->text();
 }
 
-// Where on a row the user clicks.
-enum class Spot { Box, Label, Blank };
+// Where on a row the user clicks, or Space on it as the current row.
+enum class Spot { Box, Label, Blank, Space };
 
-// Clicks a row of a shown dialog as the user would, scrolled into view first.
+// Clicks a row of a shown dialog as the user would (or presses Space on it),
+// scrolled into view first.
 void clickRow(SelectScriptDialog& dialog, int position, Spot spot = Spot::Label)
 {
     QListWidget* list = dialog.list();
     QListWidgetItem* item = dialog.row(position);
     list->scrollToItem(item);
+    if (spot == Spot::Space) {
+        list->setFocus();
+        list->setCurrentItem(item);
+        QTest::keyClick(list, Qt::Key_Space);
+        return;
+    }
     const QRect rect = list->visualItemRect(item);
     QStyleOptionViewItem option;
     option.initFrom(list->viewport());
@@ -146,6 +153,7 @@ private slots:
         QTest::newRow("on the box") << Spot::Box;
         QTest::newRow("on the label") << Spot::Label;
         QTest::newRow("right of the label") << Spot::Blank;
+        QTest::newRow("space on the current row") << Spot::Space;
     }
     void clickingARowTicksIt()
     {
