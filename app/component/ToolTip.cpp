@@ -1,8 +1,10 @@
 #include "component/ToolTip.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QTimerEvent>
 
 namespace {
@@ -96,9 +98,25 @@ void ToolTip::place()
     if (!m_target)
         return;
     const QPoint global = m_target->mapToGlobal(QPoint(0, 0));
-    const int x = global.x() + m_target->width() / 2 - width() / 2;
-    const int y = global.y() - (height() + m_gap);
-    move(x + m_offsetX, y + m_offsetY);
+    int x = global.x() + m_target->width() / 2 - width() / 2 + m_offsetX;
+    int y = global.y() - (height() + m_gap) + m_offsetY;
+
+    // A window at the top of the screen would get its tips cut off over its
+    // title: keep the tip on the screen that holds the target, below the
+    // target when there is no room above.
+    QScreen* screen = QGuiApplication::screenAt(m_target->mapToGlobal(m_target->rect().center()));
+    if (!screen)
+        screen = m_target->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (y < room.top())
+            y = global.y() + m_target->height() + m_gap + m_offsetY;
+        // Clamped to the bottom first, so a tip taller than the screen
+        // still shows its top.
+        y = qMax(room.top(), qMin(y, room.bottom() + 1 - height()));
+        x = qMax(room.left(), qMin(x, room.right() + 1 - width()));
+    }
+    move(x, y);
 }
 
 bool ToolTip::eventFilter(QObject* watched, QEvent* event)

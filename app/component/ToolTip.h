@@ -6,9 +6,10 @@
 
 class QLabel;
 
-// Hover text of one target widget. It stands centred above the target and
-// follows the process-wide switch set from the preferences. It deletes
-// itself when closed, so owners hold it through a QPointer.
+// Hover text of one target widget. It stands centred above the target, or
+// below it when the screen has no room above, and follows the process-wide
+// switch set from the preferences. It deletes itself when closed, so owners
+// hold it through a QPointer.
 class ToolTip : public QWidget
 {
     Q_OBJECT

@@ -41,6 +41,8 @@ private slots:
 
     void asJsonCpp_data();
     void asJsonCpp();
+    void malformedTextQuote_data();
+    void malformedTextQuote();
     void wrongTypedFormsDoNotThrow_data();
     void wrongTypedFormsDoNotThrow();
     void copyTakesMembersOnly();
@@ -346,6 +348,57 @@ void TestItemsBasic::asJsonCpp()
     Json::Value out;
     QCOMPARE(Vexo::asJsonCpp(text.toStdString(), out), ok);
     QCOMPARE(log.contains(QStringLiteral("parser err.")), !ok);
+}
+
+void TestItemsBasic::malformedTextQuote_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("quoted");
+    QTest::addColumn<bool>("cut");
+
+    const QByteArray shortText = R"({"name": "a \"quoted\" name")";
+    QTest::newRow("short") << shortText << shortText << false;
+    const QByteArray chinese = u8"{\"name\": \"脚本\", ";
+    QTest::newRow("short with characters") << chinese << chinese << false;
+    const QByteArray atLimit = "[" + QByteArray(1022, '1') + "x";
+    QTest::newRow("just the limit") << atLimit << atLimit << false;
+    const QByteArray overLimit = atLimit + "x";
+    QTest::newRow("one byte over") << overLimit << overLimit.left(1024) << true;
+    // The three bytes of the character straddle the limit.
+    const QByteArray across = "[\"" + QByteArray(1021, 'a') + u8"脚本";
+    QTest::newRow("character across the limit") << across << across.left(1023) << true;
+    // A collection file of some megabytes broken at its last byte.
+    QByteArray large = R"({"scripts": [)";
+    while (large.size() < 4 * 1024 * 1024)
+        large += u8R"({"name": "脚本", "note": "", "steps": [[1, 4, 0]]}, )";
+    large += '\x01';
+    QTest::newRow("large collection") << large << large.left(1024) << true;
+}
+
+// A broken text is quoted in one bounded log line: its start in whole
+// characters and, when cut, how long it was.
+void TestItemsBasic::malformedTextQuote()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, quoted);
+    QFETCH(bool, cut);
+
+    LogCapture log;
+    Json::Value out;
+    QVERIFY(!Vexo::asJsonCpp(text.toStdString(), out));
+    QCOMPARE(log.lines().size(), 1);
+    const QString line = log.lines().first();
+    QVERIFY2(line.size() < 4096, qPrintable(QString::number(line.size())));
+    QVERIFY(line.startsWith(QStringLiteral("parser err.\n")));
+    QVERIFY(line.contains(QStringLiteral("* Line 1, Column ")));
+
+    QString expected;
+    QDebug(&expected) << "Source Data: \n" << QString::fromUtf8(quoted);
+    const QString size = QStringLiteral("(first %1 of %2 bytes)").arg(quoted.size()).arg(text.size());
+    if (cut)
+        QVERIFY2(line.endsWith(expected + QStringLiteral("... ") + size), qPrintable(line.right(200)));
+    else
+        QVERIFY2(line.endsWith(expected.trimmed()), qPrintable(line.right(200)));
 }
 
 void TestItemsBasic::wrongTypedFormsDoNotThrow_data()

@@ -1,5 +1,7 @@
 #include <QtTest>
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "component/ToolTip.h"
@@ -57,6 +59,84 @@ private slots:
         leave(&target);
         QCOMPARE(leaved.count(), 1);
         QTRY_VERIFY(!tip.isVisible());
+    }
+
+    void staysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("target");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("side");
+
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size(40, 20);
+        const int midX = room.center().x() - size.width() / 2;
+        const int midY = room.center().y() - size.height() / 2;
+        const QString text("a tip wider than its icon");
+        // Texts that make the tip higher than half the screen, or than all of it.
+        const auto higherThan = [](int height) {
+            QString text("a long tip");
+            while (ToolTip(text).height() <= height)
+                text += QString(" a long tip").repeated(20);
+            return text;
+        };
+        const QString half = higherThan(room.height() / 2);
+        const QString tall = higherThan(room.height());
+
+        QTest::newRow("middle") << QRect(QPoint(midX, midY), size) << text << "above";
+        QTest::newRow("top edge") << QRect(QPoint(midX, room.top()), size) << text << "below";
+        QTest::newRow("close under the top") << QRect(QPoint(midX, room.top() + 30), size) << text << "below";
+        QTest::newRow("top left corner") << QRect(room.topLeft(), size) << text << "below";
+        QTest::newRow("left edge") << QRect(QPoint(room.left(), midY), size) << text << "above";
+        QTest::newRow("right edge") << QRect(QPoint(room.right() + 1 - size.width(), midY), size) << text << "above";
+        QTest::newRow("bottom edge") << QRect(QPoint(midX, room.bottom() + 1 - size.height()), size) << text
+                                     << "above";
+        QTest::newRow("more than half the screen high") << QRect(QPoint(midX, midY), size) << half << "inside";
+        QTest::newRow("higher than the screen") << QRect(QPoint(midX, midY), size) << tall << "top";
+    }
+
+    // Centred above its target, 16 px clear, as long as the screen has room;
+    // otherwise below it, and never beyond the screen's edges.
+    void staysOnTheScreen()
+    {
+        QFETCH(QRect, target);
+        QFETCH(QString, text);
+        QFETCH(QString, side);
+
+        // Keep the pointer off every window: only the test's own events count.
+        QCursor::setPos(-1000, -1000);
+        QWidget widget;
+        widget.setGeometry(target);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        ToolTip tip(text);
+        tip.setTarget(&widget);
+        enter(&widget);
+        QTRY_VERIFY(tip.isVisible());
+
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint g = widget.mapToGlobal(QPoint(0, 0));
+        const QRect shown = tip.geometry();
+        const int centred = g.x() + widget.width() / 2 - tip.width() / 2;
+        const int above = g.y() - tip.height() - 16;
+        const int below = g.y() + widget.height() + 16;
+        if (side == "above")
+            QCOMPARE(shown.y(), above);
+        else if (side == "below")
+            QCOMPARE(shown.y(), below);
+        else if (side == "top")
+            QCOMPARE(shown.y(), room.top());
+        if (side == "inside") {
+            QVERIFY(tip.height() > above - room.top());
+            QVERIFY(tip.height() > room.bottom() + 1 - below);
+        }
+        if (side != "top")
+            QVERIFY(room.contains(shown));
+        // As close to centred as the screen lets it be.
+        QCOMPARE(shown.x(), qBound(room.left(), centred, room.right() + 1 - tip.width()));
+        QVERIFY(shown.left() >= room.left() && shown.right() <= room.right());
+        if (QTest::currentDataTag() == QByteArray("middle"))
+            QCOMPARE(shown.topLeft(), QPoint(centred, above));
+        QCursor::setPos(5, 5);
     }
 
     void textWrapsOnlyWhenTooWide_data()

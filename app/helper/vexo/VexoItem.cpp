@@ -23,8 +23,22 @@ bool asJsonCpp(const std::string& text, Json::Value& out)
         errors += e.what();
     }
     if (!ok || !errors.empty()) {
-        qDebug() << "parser err.\n" << QString::fromStdString(errors) << "Source Data: \n"
-                 << QString::fromStdString(text);
+        // A whole collection file quoted in one message took several times
+        // its size in memory: quote its start and say how long it is.
+        constexpr std::size_t QuoteLimit = 1024;
+        QDebug line = qDebug();
+        line << "parser err.\n" << QString::fromStdString(errors) << "Source Data: \n";
+        if (text.size() <= QuoteLimit) {
+            line << QString::fromStdString(text);
+        } else {
+            std::size_t cut = QuoteLimit;
+            // Never end the quote inside a UTF-8 sequence: step back over
+            // at most three continuation bytes to a character's start.
+            for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+                --cut;
+            line << QString::fromUtf8(text.data(), static_cast<int>(cut));
+            line.noquote() << QStringLiteral("... (first %1 of %2 bytes)").arg(cut).arg(text.size());
+        }
         return false;
     }
     return true;
