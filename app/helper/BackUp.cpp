@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MaxByte = 255;
@@ -48,6 +50,10 @@ const char* const StepsReason = "脚本步骤设备无法保存";
 const char* const SlotReason = "脚本超出脚本容量";
 const char* const WriteReason = "设备未接受写入";
 const char* const OptionBytesReason = "与设备的选项字节不符";
+const char* const ZeroReason = "文字含有空字符";
+const char* const StoredReason = "设备无法照文件保存";
+const char* const MissingReason = "设备没有此项";
+const char* const LayersReason = "按键层数超出设备";
 
 // Why an item is not taken: the log text and, when the user can tell the
 // item by its number, the reason shown to them.
@@ -108,9 +114,13 @@ Fault checkKey(const Json::Value& item)
     for (const Json::Value& layer : layers) {
         if (!layer.isObject() || !intIn(Vexo::member(layer, "mode"), -1, MaxByte))
             return fault(QStringLiteral("layer out of range"), ValuesReason);
-        const Fault f = checkValues(Vexo::member(layer, "values"), LayerValues);
+        const Json::Value& values = Vexo::member(layer, "values");
+        const Fault f = checkValues(values, LayerValues);
         if (!f.isNull())
             return f;
+        // -1 leaves the device's function: values with it would be lost.
+        if (Vexo::member(layer, "mode").asInt() == -1 && !values.empty())
+            return fault(QStringLiteral("values without a function"), StoredReason);
     }
     return Fault();
 }
@@ -143,6 +153,9 @@ Fault checkText(int code, const Json::Value& item)
     QString text;
     if (!itemText(item, text))
         return fault(QStringLiteral("no text"), TextMissingReason);
+    // The device ends a text at its first zero.
+    if (text.contains(QChar(0)))
+        return fault(QStringLiteral("text holds a zero character"), ZeroReason);
     bool fits = true;
     switch (code) {
     case 8:
@@ -187,7 +200,9 @@ Fault checkItem(int code, const Json::Value& item, int stringMode)
     default:
         break;
     }
-    if (!intIn(Vexo::member(item, "code"), -1, MaxByte))
+    // Only a key's layer takes -1 (no function there); anywhere else it
+    // would be stored as 255.
+    if (!intIn(Vexo::member(item, "code"), 0, MaxByte))
         return fault(QStringLiteral("code out of range"), ValuesReason);
     Json::ArrayIndex most = GenericValues;
     if (code == 6)
@@ -196,9 +211,45 @@ Fault checkItem(int code, const Json::Value& item, int stringMode)
         most = PaletteValues;
     else if (code == 12)
         most = StringUnitValues;
-    return checkValues(Vexo::member(item, "values"), most);
+    const Json::Value& values = Vexo::member(item, "values");
+    const Fault f = checkValues(values, most);
+    if (!f.isNull())
+        return f;
+    // A 16-bit string is read in units of two values.
+    if (code == 12 && values.size() % 2 != 0)
+        return fault(QStringLiteral("half a unit"), StoredReason);
+    return Fault();
 }
 
+bool sameValue(const Json::Value& held, const Json::Value& sent)
+{
+    if (held.isString() || sent.isString())
+        return held.isString() && sent.isString() && held.asString() == sent.asString();
+    return held.isInt() && sent.isInt() && held.asInt() == sent.asInt();
+}
+
+// The device gets an item in the form the program writes it: whatever the
+// file holds that this form changes, drops or leaves as a gap (sent as 0,
+// a black colour in a palette) would not be stored as the file has it.
+Fault checkStored(const Json::Value& item, const Json::Value& written)
+{
+    // A code left out is sent as 0, on either side.
+    const auto codeOf = [](const Json::Value& json) {
+        const Json::Value& code = Vexo::member(json, "code");
+        return code.isNull() ? Json::Value(0) : code;
+    };
+    if (!sameValue(codeOf(item), codeOf(written)))
+        return fault(QStringLiteral("code not stored"), StoredReason);
+    const Json::Value& held = Vexo::member(item, "values");
+    const Json::Value& sent = Vexo::member(written, "values");
+    const Json::ArrayIndex heldCount = held.isArray() ? held.size() : 0;
+    const Json::ArrayIndex sentCount = sent.isArray() ? sent.size() : 0;
+    for (Json::ArrayIndex i = 0; i < std::max(heldCount, sentCount); ++i) {
+        if (i >= sentCount || sent[i].isNull() || (i < heldCount && !sameValue(held[i], sent[i])))
+            return fault(QStringLiteral("value %1 not stored as held").arg(i), StoredReason);
+    }
+    return Fault();
+}
 
 template <typename T>
 QList<T> filterById(const QList<T>& list, const QTreeWidgetItem* group)
@@ -210,32 +261,6 @@ QList<T> filterById(const QList<T>& list, const QTreeWidgetItem* group)
             result.append(item);
     }
     return result;
-}
-
-// A backup may come from another device: items it lacks are left out.
-template <typename T>
-QList<T> presentOn(const QList<T>& items, const QList<T>& own, const char* kind)
-{
-    QList<int> numbers;
-    for (const T& item : own)
-        numbers << item.number();
-    QList<T> result;
-    for (const T& item : items) {
-        if (numbers.contains(item.number()))
-            result.append(item);
-        else
-            qInfo() << "Skipping" << kind << item.number() << ": the device has no such item.";
-    }
-    return result;
-}
-
-// The manager reports the write's outcome through valueChanged.
-template <typename M, typename T>
-void writePresent(M* manager, const QList<T>& chosen, const char* kind)
-{
-    const QList<T> items = presentOn(chosen, manager->list(), kind);
-    if (!items.isEmpty())
-        manager->setList(items);
 }
 
 template <typename T>
@@ -256,6 +281,21 @@ Vexo::Key overlay(const Vexo::Key& own, const Vexo::Key& loaded)
             result.setFunc(i, functions.at(i));
     }
     return result;
+}
+
+// A function the loaded key brings for a layer: -1 is none.
+bool brings(const Vexo::Key& key, int layer)
+{
+    return layer >= 0 && layer < key.functions().size() && key.functions().at(layer).mode() != -1;
+}
+
+const Vexo::Key* findKey(const QList<Vexo::Key>& keys, int number)
+{
+    for (const Vexo::Key& key : keys) {
+        if (key.number() == number)
+            return &key;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -534,7 +574,11 @@ void BackUp::appendItems(QList<T>& list, int code, const Json::Value& data)
         numbers.insert(item.number());
     for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
         const Json::Value& element = data[i];
-        const Fault number = checkItem(code, element, m_stringMode);
+        Fault number = checkItem(code, element, m_stringMode);
+        // A key is written layer by layer, vetted by checkKey; its place
+        // and code never go to the device.
+        if (number.isNull() && code != 22)
+            number = checkStored(element, T(element).toJson());
         if (!number.isNull() && !number.reason) {
             qInfo() << "Backup item" << i << "of code" << code << "skipped:" << number.log;
             continue;
@@ -562,11 +606,16 @@ void BackUp::refuse(int code, int number, const char* reason)
 
 void BackUp::note(int code, int number, const char* reason)
 {
+    note(code, number >= 0 ? Utils::numberLabel(number) : QString(), reason);
+}
+
+void BackUp::note(int code, const QString& item, const char* reason)
+{
     QString line = groupName(code);
     if (line.isEmpty())
         line = QString::number(code);
-    if (number >= 0)
-        line += QLatin1Char(' ') + Utils::numberLabel(number);
+    if (!item.isEmpty())
+        line += QLatin1Char(' ') + item;
     m_report << QStringLiteral("%1: %2").arg(line, Translator::translate(reason));
 }
 
@@ -752,26 +801,53 @@ bool BackUp::restore(QTreeWidget* tree)
     return ok;
 }
 
+// A backup may come from another device: items it lacks are left out, and
+// named.
+template <typename T>
+QList<T> BackUp::presentOn(int code, const QList<T>& items, const QList<T>& own, bool& ok)
+{
+    QList<int> numbers;
+    for (const T& item : own)
+        numbers << item.number();
+    QList<T> result;
+    for (const T& item : items) {
+        if (numbers.contains(item.number())) {
+            result.append(item);
+            continue;
+        }
+        qInfo() << "Skipping item" << item.number() << "of code" << code << ": the device has no such item.";
+        note(code, item.number(), MissingReason);
+        ok = false;
+    }
+    return result;
+}
+
+// The manager reports the write's outcome through valueChanged.
+template <typename M, typename T>
+bool BackUp::writePresent(int code, M* manager, const QList<T>& chosen)
+{
+    bool ok = true;
+    const QList<T> items = presentOn(code, chosen, manager->list(), ok);
+    if (!items.isEmpty())
+        manager->setList(items);
+    return ok;
+}
+
 bool BackUp::restoreGroup(int code, const QTreeWidgetItem* group)
 {
     switch (code) {
     case 6:
-        writePresent(device->simpleKeyManager(), filterSimpleKeys(m_simpleKeys, group), "simple key");
-        return true;
+        return writePresent(code, device->simpleKeyManager(), filterSimpleKeys(m_simpleKeys, group));
     case 10:
-        writePresent(device->touchManager(), filterTouches(m_touches, group), "touch key");
-        return true;
+        return writePresent(code, device->touchManager(), filterTouches(m_touches, group));
     case 11:
-        writePresent(device->passwordManager(), filterPasswords(m_passwords, group), "password");
-        return true;
+        return writePresent(code, device->passwordManager(), filterPasswords(m_passwords, group));
     case 12:
         return restoreStrings(group);
     case 16:
-        writePresent(device->lightManager(), filterLights(m_lights, group), "light");
-        return true;
+        return writePresent(code, device->lightManager(), filterLights(m_lights, group));
     case 17:
-        writePresent(device->paletteManager(), filterPalettes(m_palettes, group), "palette");
-        return true;
+        return writePresent(code, device->paletteManager(), filterPalettes(m_palettes, group));
     case 22:
         return restoreKeys(group);
     case 252:
@@ -785,30 +861,62 @@ bool BackUp::restoreKeys(const QTreeWidgetItem* group)
 {
     KeyManager* manager = device->keyManager();
     const QList<Vexo::Key> own = manager->list();
-    const QList<Vexo::Key> loaded = presentOn(keyMode() ? filterKeys(m_keys, group) : m_keys, own, "key");
-    QList<Vexo::Key> keys;
-    for (const Vexo::Key& key : loaded) {
-        for (const Vexo::Key& ownKey : own) {
-            if (ownKey.number() == key.number()) {
-                keys << overlay(ownKey, key);
-                break;
+    const bool byKey = keyMode();
+    bool ok = true;
+    // By layers the items are the layers; by keys, every layer of a key.
+    QList<int> layers;
+    if (!byKey) {
+        for (int layer : checkedIds(group)) {
+            if (layer >= 0 && layer < manager->layerCount()) {
+                layers << layer;
+                continue;
             }
+            qInfo() << "Skipping layer" << layer << ": the device has no such layer.";
+            note(22, QStringLiteral("Fn %1").arg(layer + 1), MissingReason);
+            ok = false;
         }
     }
-    if (keys.isEmpty())
-        return true;
-    if (keyMode())
+    QList<Vexo::Key> keys;
+    for (const Vexo::Key& key : byKey ? filterKeys(m_keys, group) : m_keys) {
+        QList<int> taken = layers;
+        if (byKey) {
+            taken.clear();
+            for (int i = 0; i < key.functions().size(); ++i)
+                taken << i;
+        }
+        const bool bringsAny = std::any_of(taken.begin(), taken.end(), [&key](int layer) { return brings(key, layer); });
+        const Vexo::Key* mine = findKey(own, key.number());
+        if (!mine) {
+            if (byKey || bringsAny) {
+                qInfo() << "Skipping key" << key.number() << ": the device has no such item.";
+                note(22, key.number(), MissingReason);
+                ok = false;
+            }
+            continue;
+        }
+        const int count = mine->functions().size();
+        if (std::any_of(taken.begin(), taken.end(), [&key, count](int layer) { return layer >= count && brings(key, layer); })) {
+            qInfo() << "Key" << key.number() << "brings layers the device does not have; not restored.";
+            note(22, key.number(), LayersReason);
+            ok = false;
+            continue;
+        }
+        keys << overlay(*mine, key);
+    }
+    if (keys.isEmpty() || (!byKey && layers.isEmpty()))
+        return ok;
+    if (byKey)
         manager->setList(keys);
     else
-        manager->setLayers(checkedIds(group), keys);
-    return true;
+        manager->setLayers(layers, keys);
+    return ok;
 }
 
 bool BackUp::restoreStrings(const QTreeWidgetItem* group)
 {
     StringManager* manager = device->stringManager();
-    const QList<Vexo::String> present = presentOn(filterStrings(m_strings, group), manager->list(), "string");
     bool ok = true;
+    const QList<Vexo::String> present = presentOn(12, filterStrings(m_strings, group), manager->list(), ok);
     QList<Vexo::String> items;
     for (const Vexo::String& item : present) {
         // Read in the form the file keeps, a string the device stores in the
@@ -848,7 +956,7 @@ bool BackUp::restoreScripts(const QTreeWidgetItem* group, bool& written)
     ScriptManager* manager = device->scriptManager();
     bool ok = true;
     QList<Vexo::Script> items;
-    for (const Vexo::Script& script : presentOn(filterById(m_scripts, group), manager->scripts(), "script")) {
+    for (const Vexo::Script& script : presentOn(241, filterById(m_scripts, group), manager->scripts(), ok)) {
         // Measured with the end step every written script gets.
         QList<Vexo::ScriptStep> measured = script.steps();
         measured.append(Vexo::ScriptStep::endStep());
@@ -877,12 +985,27 @@ bool BackUp::restoreOptionBytes()
         return true;
     }
     OptByteManager* manager = device->optByteManager();
-    const QList<int> values = m_optionBytes.first().values();
-    if (manager->list().isEmpty() || values.size() != manager->optionByte().values().size()) {
-        qInfo() << "The loaded option bytes do not match the device's; not restored.";
+    if (manager->list().isEmpty()) {
+        qInfo() << "The device has no option bytes; not restored.";
         note(252, -1, OptionBytesReason);
         return false;
     }
-    manager->setValue(values);
-    return true;
+    // The device keeps one record: one of another number has no place there.
+    bool ok = true;
+    const int number = manager->optionByte().number();
+    const int size = manager->optionByte().values().size();
+    for (const Vexo::OptionByte& record : qAsConst(m_optionBytes)) {
+        if (record.number() != number) {
+            qInfo() << "Skipping option-byte record" << record.number() << ": the device has no such item.";
+            note(252, record.number(), MissingReason);
+            ok = false;
+        } else if (record.values().size() != size) {
+            qInfo() << "The loaded option bytes do not match the device's; not restored.";
+            note(252, -1, OptionBytesReason);
+            ok = false;
+        } else {
+            manager->setValue(record.values());
+        }
+    }
+    return ok;
 }

@@ -50,7 +50,8 @@ public:
     bool init(const std::string& text);
     // Writes the ticked groups and items of the loaded backup to the device.
     // False when nothing is loaded, or anything chosen was not written as
-    // the file holds it: report() then tells what.
+    // the file holds it or has no place on this device: report() then
+    // tells what.
     bool restore(QTreeWidget* tree);
     QStringList report() const { return m_report; }
     void clear();
@@ -101,6 +102,11 @@ private:
     void readScripts(const Json::Value& data);
     void refuse(int code, int number, const char* reason);
     void note(int code, int number, const char* reason);
+    void note(int code, const QString& item, const char* reason);
+    template <typename T>
+    QList<T> presentOn(int code, const QList<T>& items, const QList<T>& own, bool& ok);
+    template <typename M, typename T>
+    bool writePresent(int code, M* manager, const QList<T>& chosen);
     bool restoreGroup(int code, const QTreeWidgetItem* group);
     bool restoreKeys(const QTreeWidgetItem* group);
     bool restoreStrings(const QTreeWidgetItem* group);

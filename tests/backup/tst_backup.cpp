@@ -12,6 +12,7 @@
 #include "helper/manager/StringManager.h"
 #include "helper/manager/TouchManager.h"
 #include "helper/utils/Utils.h"
+#include "support/StoredState.h"
 
 #include <QFile>
 #include <QSettings>
@@ -179,6 +180,50 @@ QByteArray textItem(int code, int number, const QByteArray& text)
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
     return QByteArray::fromStdString(Json::writeString(builder, entry));
+}
+
+// A file's items that a restore must refuse carry this mark; the program
+// reads the file with the marks taken out.
+const char* const RefusedMark = "refused";
+
+void unmark(Json::Value& value, bool dropMarked)
+{
+    if (value.isObject()) {
+        value.removeMember(RefusedMark);
+        for (const std::string& name : value.getMemberNames())
+            unmark(value[name], dropMarked);
+    } else if (value.isArray()) {
+        Json::Value kept(Json::arrayValue);
+        for (Json::Value element : value) {
+            if (dropMarked && element.isObject() && element.isMember(RefusedMark))
+                continue;
+            unmark(element, dropMarked);
+            kept.append(element);
+        }
+        value = kept;
+    }
+}
+
+// The file as the program gets it, or, with dropMarked, as it would be
+// without the parts to refuse.
+QByteArray unmarked(const QByteArray& text, bool dropMarked)
+{
+    Json::Value root;
+    if (!Vexo::asJsonCpp(text.toStdString(), root))
+        return QByteArray();
+    unmark(root, dropMarked);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return QByteArray::fromStdString(Json::writeString(builder, root));
+}
+
+// A line of the restore report.
+QString named(int code, const QString& item, const char* reason)
+{
+    QString line = BackUp::groupName(code);
+    if (!item.isEmpty())
+        line += QLatin1Char(' ') + item;
+    return line + QStringLiteral(": ") + Translator::translate(QString::fromUtf8(reason));
 }
 
 QByteArray hex(const std::array<uint8_t, sim::kStringBytes>& bytes)
@@ -621,8 +666,13 @@ private slots:
         readAgain();
         fixture::LogCapture capture;
         QVERIFY(load(text));
-        QVERIFY(backUp()->restore(&tree));
+        QVERIFY(!backUp()->restore(&tree));
         QVERIFY(capture.contains("the device has no such item"));
+        // What had no place there is named.
+        const QStringList report = backUp()->report();
+        QVERIFY2(report.contains(named(16, "No.2", "设备没有此项")) && report.contains(named(22, "No.15", "设备没有此项"))
+                     && !report.contains(named(16, "No.4", "设备没有此项")),
+                 qPrintable(report.join('\n')));
         const sim::State full = sim::fullState();
         // Number 3 here took item 3 of the backup; 48 had no counterpart.
         QVERIFY(dev->working().lights[1].values == full.lights[3].values);
@@ -826,6 +876,212 @@ private slots:
                  qPrintable(backUp()->report().join('\n')));
     }
 
+    // Every group and item of the loaded backup ticked, as the restore page
+    // lists them; by layers, the layers the file's first key brings.
+    void tickLoaded(QTreeWidget& tree)
+    {
+        for (int code : backUp()->codes()) {
+            Ids ids;
+            switch (code) {
+            case 6: ids = numbersOf(backUp()->simpleKeys()); break;
+            case 10: ids = numbersOf(backUp()->touches()); break;
+            case 11: ids = numbersOf(backUp()->passwords()); break;
+            case 12: ids = numbersOf(backUp()->strings()); break;
+            case 16: ids = numbersOf(backUp()->lights()); break;
+            case 17: ids = numbersOf(backUp()->palettes()); break;
+            case 241: ids = numbersOf(backUp()->scripts()); break;
+            case 22:
+                if (BackUp::keyMode()) {
+                    ids = numbersOf(backUp()->keys());
+                } else if (!backUp()->keys().isEmpty()) {
+                    const QList<Vexo::KeyFunction> functions = backUp()->keys().first().functions();
+                    for (int i = 0; i < functions.size(); ++i) {
+                        if (functions.at(i).mode() != -1)
+                            ids << i;
+                    }
+                }
+                break;
+            default:
+                break;
+            }
+            addAll(tree, code, ids);
+        }
+    }
+
+    // An edited or foreign file: what the device would not store as the
+    // file holds it, or has no place for, is named and left as it is on the
+    // device; the rest of the file is restored as it would be without it.
+    void refusedItemsAreNamedRestRestored_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QStringList>("report");
+        const char* const zero = "文字含有空字符";
+        const char* const range = "数值超出设备可保存的范围";
+        const char* const stored = "设备无法照文件保存";
+        const char* const missing = "设备没有此项";
+        const char* const layers = "按键层数超出设备";
+        const auto list = [](const QList<int>& values) {
+            QByteArray text;
+            for (int v : values)
+                text += (text.isEmpty() ? "" : ",") + QByteArray::number(v);
+            return "[" + text + "]";
+        };
+        // A whole palette: the leading 0, ten colours, the two trailing 0s.
+        QList<int> palette {0};
+        for (int i = 0; i < 30; ++i)
+            palette << 10 + i;
+        palette << 0 << 0;
+        const QByteArray goodPalette = R"({"number":2,"code":10,"values":)" + list(palette) + "}";
+        const QByteArray light = R"({"code":16,"data":[{"number":2,"code":3,"values":[1,2]}]})";
+        const QByteArray goodKey = R"({"number":2,"key_data":[{"mode":5,"values":[1,2,3,4]},{"mode":6}]})";
+        const auto file = [](const QByteArray& entries) { return "{\"datas\":[" + entries + "]}"; };
+
+        QTest::newRow("password holding a zero")
+            << file(R"({"code":11,"data":[{"number":1,"code":0,"values":["ab\u0000cd"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(11, "No.2", zero)};
+        QTest::newRow("name holding a zero")
+            << file(R"({"code":8,"data":[{"code":0,"values":["Pad\u0000X"],"refused":1}]},)" + light) << false
+            << QStringList {named(8, "", zero)};
+        QTest::newRow("script name holding a zero")
+            << file(R"({"code":241,"data":[{"number":1,"code":0,"values":["a\u0000b"],"refused":1,)"
+                    R"("step":{"code":240,"data":[{"code":6,"values":[1]}]}},)"
+                    R"({"number":2,"code":0,"values":["ok"],"step":{"code":240,"data":[{"code":6,"values":[2]}]}}]})")
+            << false << QStringList {named(241, "No.2", zero)};
+        QTest::newRow("GBK string holding a zero")
+            << file(R"({"code":12,"encode":"GBK","data":[{"number":1,"code":0,"values":["ab\u0000cd"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(12, "No.2", zero)};
+        QTest::newRow("palette without values")
+            << file(R"({"code":17,"data":[{"number":1,"code":10,"refused":1},)" + goodPalette + "]}") << false
+            << QStringList {named(17, "No.2", stored)};
+        QTest::newRow("palette short of a colour")
+            << file(R"({"code":17,"data":[{"number":1,"code":10,"refused":1,"values":)" + list(palette.mid(0, 30))
+                    + "}," + goodPalette + "]}")
+            << false << QStringList {named(17, "No.2", stored)};
+        QTest::newRow("palette of one colour")
+            << file(R"({"code":17,"data":[{"number":1,"code":10,"refused":1,"values":[0,1,2,3]},)" + goodPalette + "]}")
+            << false << QStringList {named(17, "No.2", stored)};
+        QList<int> leading = palette;
+        leading[0] = 5;
+        QTest::newRow("palette with a leading value")
+            << file(R"({"code":17,"data":[{"number":1,"code":10,"refused":1,"values":)" + list(leading) + "},"
+                    + goodPalette + "]}")
+            << false << QStringList {named(17, "No.2", stored)};
+        QList<int> trailing = palette;
+        trailing[32] = 7;
+        QTest::newRow("palette with a trailing value")
+            << file(R"({"code":17,"data":[{"number":1,"code":10,"refused":1,"values":)" + list(trailing) + "},"
+                    + goodPalette + "]}")
+            << false << QStringList {named(17, "No.2", stored)};
+        QTest::newRow("palette of the device's 31 values")
+            << file(R"({"code":17,"data":[{"number":2,"code":10,"values":)" + list(palette.mid(0, 31)) + "}]},"
+                    R"({"code":16,"data":[{"number":1,"code":-1,"values":[1],"refused":1}]})")
+            << false << QStringList {named(16, "No.2", range)};
+        QTest::newRow("16-bit string of an odd count")
+            << file(R"({"code":12,"encode":"Unicode","data":[{"number":1,"code":0,"values":[65,0,66,0,0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[79,0,75,0]}]})")
+            << false << QStringList {named(12, "No.2", stored)};
+        QTest::newRow("16-bit string with a code")
+            << file(R"({"code":12,"data":[{"number":1,"code":5,"values":[65,0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[79,0,75,0]}]})")
+            << false << QStringList {named(12, "No.2", stored)};
+        QTest::newRow("GBK string with a code")
+            << file(R"({"code":12,"encode":"GBK","data":[{"number":1,"code":5,"values":["ab"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(12, "No.2", stored)};
+        QTest::newRow("password with a second value")
+            << file(R"({"code":11,"data":[{"number":1,"code":0,"values":["ab","cd"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(11, "No.2", stored)};
+        QTest::newRow("touch of three values")
+            << file(R"({"code":10,"data":[{"number":1,"code":0,"values":[7,20,9],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, "No.2", stored)};
+        QTest::newRow("touch with a fourth value")
+            << file(R"({"code":10,"data":[{"number":1,"code":0,"values":[0,20,0,5],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, "No.2", stored)};
+        QTest::newRow("touch with a code")
+            << file(R"({"code":10,"data":[{"number":1,"code":3,"values":[0,20,0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, "No.2", stored)};
+        QTest::newRow("light of code -1")
+            << file(R"({"code":16,"data":[{"number":1,"code":-1,"values":[1],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(16, "No.2", range)};
+        QTest::newRow("simple key of code -1")
+            << file(R"({"code":6,"data":[{"number":1,"code":-1,"values":[1],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(6, "No.2", range)};
+        QTest::newRow("palette of code -1")
+            << file(R"({"code":17,"data":[{"number":1,"code":-1,"refused":1,"values":)" + list(palette) + "},"
+                    + goodPalette + "]}")
+            << false << QStringList {named(17, "No.2", range)};
+        QTest::newRow("light the device lacks")
+            << file(R"({"code":16,"data":[{"number":40,"code":1,"values":[1],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(16, "No.41", missing)};
+        QTest::newRow("string the device lacks")
+            << file(R"({"code":12,"data":[{"number":30,"code":0,"values":[65,0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[79,0,75,0]}]})")
+            << false << QStringList {named(12, "No.31", missing)};
+        QTest::newRow("script the device lacks")
+            << file(R"({"code":241,"data":[{"number":20,"code":0,"values":["x"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"],"step":{"code":240,"data":[{"code":6,"values":[2]}]}}]})")
+            << false << QStringList {named(241, "No.21", missing)};
+        QTest::newRow("key the device lacks")
+            << file(R"({"code":22,"data":[{"number":40,"key_data":[{"mode":1,"values":[1]}],"refused":1},)" + goodKey
+                    + "]}")
+            << true << QStringList {named(22, "No.41", missing)};
+        QTest::newRow("option bytes of a record the device lacks")
+            << file(R"({"code":252,"data":[{"number":0,"values":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)"
+                    R"({"number":1,"values":[9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9],"refused":1}]})")
+            << false << QStringList {named(252, "No.2", missing)};
+        QTest::newRow("key layer of no function with values")
+            << file(R"({"code":22,"data":[{"number":1,"refused":1,"key_data":[{"mode":1},{"mode":-1,"values":[3]}]},)"
+                    + goodKey + "]}")
+            << true << QStringList {named(22, "No.2", stored)};
+        QTest::newRow("key of more layers than the device")
+            << file(R"({"code":22,"data":[{"number":1,"refused":1,"key_data":[{"mode":1},{"mode":1},{"mode":1},{"mode":1},)"
+                    R"({"mode":1,"values":[9]}]},)" + goodKey + "]}")
+            << true << QStringList {named(22, "No.2", layers)};
+        QTest::newRow("layer the device lacks")
+            << file(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":5},{"mode":6},{"mode":7},{"mode":8},)"
+                    R"({"mode":9,"refused":1}]},{"number":2,"key_data":[{"mode":5},{"mode":-1},{"mode":7},{"mode":-1},)"
+                    R"({"mode":9,"refused":1}]}]})")
+            << false << QStringList {named(22, "Fn 5", missing)};
+        // Layers left out of a backup by layers are no fault.
+        QTest::newRow("layers left out")
+            << file(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":5},{"mode":-1},{"mode":7},{"mode":-1}]},)"
+                    R"({"number":2,"key_data":[{"mode":-1},{"mode":-1},{"mode":7,"values":[1]},{"mode":-1}]}]},)"
+                    R"({"code":16,"data":[{"number":1,"code":-1,"values":[1],"refused":1}]})")
+            << false << QStringList {named(16, "No.2", range)};
+    }
+    void refusedItemsAreNamedRestRestored()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, byKey);
+        QFETCH(QStringList, report);
+        if (byKey)
+            QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        // What the file restores without the parts to refuse.
+        const sim::State before = dev->working();
+        QVERIFY(load(unmarked(file, true)));
+        QTreeWidget clean;
+        tickLoaded(clean);
+        QVERIFY2(backUp()->restore(&clean), qPrintable(backUp()->report().join('\n')));
+        const sim::State expected = dev->working();
+        QVERIFY(!storedstate::differences(before, expected).isEmpty());
+
+        start();
+        QVERIFY(load(unmarked(file, false)));
+        QTreeWidget tree;
+        tickLoaded(tree);
+        QVERIFY(!backUp()->restore(&tree));
+        QCOMPARE(backUp()->report(), report);
+        QCOMPARE(storedstate::differences(expected, dev->working()), QStringList());
+        QVERIFY(dev->violations().empty());
+    }
+
     // A script with one step the device cannot store is refused whole; the
     // other scripts of the file are restored.
     void scriptRefusedWholeRestRestored_data()
@@ -856,7 +1112,7 @@ private slots:
     }
 
     // Only the first item of a number counts, so thousands of copies are
-    // one write; a number the device lacks is none.
+    // one write; a number the device lacks is none, and is named.
     void repeatedNumbersAreWrittenOnce()
     {
         QByteArray items = R"({"number":1,"code":2,"values":[5]})";
@@ -871,7 +1127,8 @@ private slots:
         expected.lights[1].code = 2;
         expected.lights[1].values = {5};
         dev->clearRecords();
-        QVERIFY(backUp()->restore(&tree));
+        QVERIFY(!backUp()->restore(&tree));
+        QCOMPARE(backUp()->report(), QStringList {named(16, "No.201", "设备没有此项")});
         QCOMPARE(int(dev->writesOf(0x10).size()), 1);
         compareStates(dev->working(), expected);
     }
