@@ -6,6 +6,7 @@
 #include "helper/manager/SimpleKeyManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
+#include "view/PageRows.h"
 #include "view/SimpleKeyEditorDialog.h"
 
 #include <QMenu>
@@ -15,6 +16,8 @@ KeyboardPassView::KeyboardPassView(QWidget* parent)
     , m_keys(VexoDevice::instance()->simpleKeyManager())
     , m_keyboard(new VirtualKeyboard)
     , m_editor(new SimpleKeyEditorDialog(this))
+    // Each write relabels its key from the list: a refusal is only told.
+    , m_rebuilder(new RowRebuilder(this))
     , m_clipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
 {
     KeyPlate::placeCentred(this, m_keyboard);
@@ -97,6 +100,7 @@ void KeyboardPassView::writeFunction(int number, const Vexo::KeyFunction& functi
     const int index = Vexo::indexOfNumber(m_keys->list(), number);
     if (index < 0)
         return;
-    m_keys->setItem(Vexo::SimpleKey(number, m_keys->list().at(index).position(), function));
+    const Vexo::SimpleKey key(number, m_keys->list().at(index).position(), function);
+    m_rebuilder->watchWrites(m_keys, [this, &key] { m_keys->setItem(key); });
     updateKeyText(m_keyboard->key(number), number);
 }

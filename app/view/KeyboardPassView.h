@@ -8,6 +8,7 @@
 #include "helper/vexo/VexoData.h"
 
 class FormGroupValue;
+class RowRebuilder;
 class SimpleKeyEditorDialog;
 class SimpleKeyManager;
 class VirtualKey;
@@ -36,5 +37,6 @@ private:
     SimpleKeyManager* m_keys;
     VirtualKeyboard* m_keyboard;
     SimpleKeyEditorDialog* m_editor;
+    RowRebuilder* m_rebuilder;
     std::shared_ptr<Copier<Vexo::KeyFunction>> m_clipboard;
 };

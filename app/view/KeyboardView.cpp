@@ -10,6 +10,7 @@
 #include "helper/manager/ScriptManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
+#include "view/PageRows.h"
 #include "view/VKeyEditorDialog.h"
 
 #include <QButtonGroup>
@@ -34,6 +35,8 @@ KeyboardView::KeyboardView(QWidget* parent)
     , m_layerRow(new QHBoxLayout)
     , m_layerGroup(new QButtonGroup(this))
     , m_editor(new VKeyEditorDialog(this))
+    // The labels follow the manager's own signals: a refusal is only told.
+    , m_rebuilder(new RowRebuilder(this))
     , m_keyClipboard(std::make_shared<Copier<Vexo::Key>>())
     , m_functionClipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
     , m_layerClipboard(std::make_shared<Copier<QList<Vexo::SimpleKey>>>())
@@ -173,7 +176,7 @@ void KeyboardView::writeEdit(int id, int level, const FormGroupValue& data)
     Vexo::Key key = m_keys->list().at(index);
     key.setFunc(level, Vexo::KeyFunction(data.mode(), data.values()));
     m_editorWriting = true;
-    m_keys->setItem(key);
+    m_rebuilder->watchWrites(m_keys, [this, &key] { m_keys->setItem(key); });
     m_editorWriting = false;
 }
 
@@ -219,7 +222,7 @@ void KeyboardView::pasteLayer(int layer)
         if (index >= 0)
             key.setFunc(layer, copied.at(index).function());
     }
-    m_keys->setList(keys);
+    m_rebuilder->watchWrites(m_keys, [this, &keys] { m_keys->setList(keys); });
 }
 
 void KeyboardView::askResetLayer(int layer)
@@ -227,7 +230,7 @@ void KeyboardView::askResetLayer(int layer)
     IMessageBox box(IMessageBox::Warn, this);
     box.setText(Translator::translate("确定将当前层重置为默认？"));
     connect(&box, &IMessageBox::accepted, this, [this, layer] { resetLayer(layer); });
-    box.exec();
+    m_rebuilder->watchWrites(m_keys, [&box] { box.exec(); });
 }
 
 void KeyboardView::resetLayer(int layer)
@@ -241,7 +244,8 @@ void KeyboardView::askReplaceLayer(int layer)
     connect(&dialog, &OptionGroupDialog::valueChanged, this, [this, layer](const FormGroupValue& data) {
         setLayerFunction(layer, Vexo::KeyFunction(data.mode(), data.values()));
     });
-    dialog.exec();
+    // Every change is written at once; refusals are told once it is closed.
+    m_rebuilder->watchWrites(m_keys, [&dialog] { dialog.exec(); });
 }
 
 void KeyboardView::setLayerFunction(int layer, const Vexo::KeyFunction& function)
@@ -268,7 +272,7 @@ void KeyboardView::pasteKey(int number)
         return;
     Vexo::Key key = m_keys->list().at(index);
     key.setFunc(currentLayer(), m_functionClipboard->value());
-    m_keys->setItem(key);
+    m_rebuilder->watchWrites(m_keys, [this, &key] { m_keys->setItem(key); });
 }
 
 void KeyboardView::copyKeyLayers(int number)
@@ -285,5 +289,5 @@ void KeyboardView::pasteKeyLayers(int number)
         return;
     Vexo::Key key = m_keys->list().at(index);
     key.setFunctions(m_keyClipboard->value().functions());
-    m_keys->setItem(key);
+    m_rebuilder->watchWrites(m_keys, [this, &key] { m_keys->setItem(key); });
 }

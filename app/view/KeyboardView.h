@@ -15,6 +15,7 @@ class KeyManager;
 class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
+class RowRebuilder;
 class VirtualKey;
 class VirtualKeyboard;
 
@@ -63,6 +64,7 @@ private:
     QHBoxLayout* m_layerRow;
     QButtonGroup* m_layerGroup;
     VKeyEditorDialog* m_editor;
+    RowRebuilder* m_rebuilder;
     // The editor's own write: it keeps showing the user's entry even when
     // the device refuses it.
     bool m_editorWriting = false;

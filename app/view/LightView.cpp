@@ -11,6 +11,7 @@
 #include "helper/manager/SimpleKeyManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "view/KeyPlate.h"
+#include "view/PageRows.h"
 
 #include <QMenu>
 
@@ -31,6 +32,8 @@ LightView::LightView(QWidget* parent)
     , m_lights(VexoDevice::instance()->lightManager())
     , m_doc(DocHelper::instance())
     , m_keyboard(new VirtualKeyboard(this))
+    // The keys are repainted after each write: a refusal is only told.
+    , m_rebuilder(new RowRebuilder(this))
 {
     KeyPlate::placeCentred(this, m_keyboard);
 
@@ -104,7 +107,8 @@ void LightView::onKeyActived(int id)
         m_lights->setItem(Vexo::Light(id, data.mode(), data.values()));
         updateLight(m_keyboard->key(id), id);
     });
-    dialog.exec();
+    // The form writes on every change; refusals are told once it is closed.
+    m_rebuilder->watchWrites(m_lights, [&dialog] { dialog.exec(); });
 }
 
 void LightView::replaceAll()
@@ -118,7 +122,7 @@ void LightView::replaceAll()
         }
         m_lights->setList(lights);
     });
-    dialog.exec();
+    m_rebuilder->watchWrites(m_lights, [&dialog] { dialog.exec(); });
     for (const Vexo::Light& light : m_lights->list())
         updateLight(m_keyboard->key(light.number()), light.number());
 }

@@ -4,6 +4,7 @@
 
 class DocHelper;
 class LightManager;
+class RowRebuilder;
 class VirtualKey;
 class VirtualKeyboard;
 
@@ -27,4 +28,5 @@ private:
     LightManager* m_lights;
     DocHelper* m_doc;
     VirtualKeyboard* m_keyboard;
+    RowRebuilder* m_rebuilder;
 };

@@ -2,6 +2,7 @@
 
 #include "component/IMessageBox.h"
 #include "helper/Translator.h"
+#include "helper/manager/Manager.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -44,6 +45,23 @@ void RowRebuilder::onValueChanged(bool state)
         request(refusedText());
 }
 
+void RowRebuilder::watchWrites(Manager* manager, const std::function<void()>& writes)
+{
+    bool refused = false;
+    const QMetaObject::Connection watch = connect(manager, &Manager::valueChanged, this, [&refused](bool state) {
+        if (!state)
+            refused = true;
+    });
+    const QPointer<RowRebuilder> self(this);
+    writes();
+    // A dialog's loop may have seen the page go.
+    if (!self)
+        return;
+    disconnect(watch);
+    if (refused)
+        request(refusedText());
+}
+
 QString RowRebuilder::refusedText()
 {
     return Translator::translate("设备未接受修改，已显示设备中的值");
@@ -64,7 +82,8 @@ void RowRebuilder::run()
     const QString message = m_message;
     m_pending = false;
     m_message.clear();
-    m_rebuild();
+    if (m_rebuild)
+        m_rebuild();
     if (!message.isEmpty() && m_page)
         IMessageBox::warn(message, m_page);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class Manager;
 class QListWidget;
 class QWidget;
 
@@ -48,15 +49,21 @@ private:
 // Rebuilds a page's rows once control is back in the event loop, never
 // inside the signal of the row that caused it (nor under the dialog that
 // row may still be running), and then tells the user why when there is a
-// reason. Requests made before it runs give one rebuild.
+// reason. Requests made before it runs give one rebuild. A page whose
+// drawing follows its manager's signals by itself passes no rebuild.
 class RowRebuilder : public QObject
 {
     Q_OBJECT
 public:
-    RowRebuilder(QWidget* page, std::function<void()> rebuild);
+    RowRebuilder(QWidget* page, std::function<void()> rebuild = {});
 
     // For a manager's valueChanged: a failed write rebuilds and tells.
     void onValueChanged(bool state);
+    // For pages that do not follow every failed write of their manager:
+    // runs the page's own writes (one edit, or a dialog that writes on
+    // each change); when the device did not take one of them, rebuilds
+    // and tells once, after they are over.
+    void watchWrites(Manager* manager, const std::function<void()>& writes);
     // Rebuilds later; a message is shown once the rows stand again.
     void request(const QString& message = QString());
     // The message for a write the device did not take.

@@ -26,6 +26,7 @@
 #include "view/KeyboardPassView.h"
 #include "view/KeyboardView.h"
 #include "view/LightView.h"
+#include "view/PageRows.h"
 #include "view/SimpleKeyEditorDialog.h"
 #include "view/VKeyEditorDialog.h"
 
@@ -676,13 +677,17 @@ private slots:
         page.keyboard()->key(2)->click();
         const QString before = page.keyboard()->key(2)->text();
         const std::vector<sim::KeyLayer> held = dev.working().keys[2].layers;
-        if (refused)
+        QString told;
+        if (refused) {
             dev.addFault({0x16, sim::Fault::Refuse});
+            answerBox(&told);
+        }
         QComboBox* modes = page.editor()->form()->modeCombo();
         modes->setCurrentIndex(modes->findData(0));
         const FormGroupValue entry = page.editor()->form()->value();
         QCOMPARE(entry.mode(), 0);
         if (refused) {
+            QTRY_COMPARE(told, RowRebuilder::refusedText());
             QVERIFY(dev.working().keys[2].layers[1].values == held[1].values);
             QCOMPARE(int(dev.working().keys[2].layers[1].mode), int(held[1].mode));
             QCOMPARE(page.keyboard()->key(2)->text(), before);
