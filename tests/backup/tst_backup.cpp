@@ -1082,6 +1082,96 @@ private slots:
         QVERIFY(dev->violations().empty());
     }
 
+    // The longest text each field holds comes back byte for byte; one unit
+    // or byte more is refused, not cut, and the device keeps what it held.
+    // Names count 16-bit units, passwords and script names UTF-8 bytes,
+    // strings units of their form.
+    void textsAtTheirLimits_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("restored");
+        const QString han = QStringLiteral("字"); // 3 UTF-8 bytes, one unit in either string form
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // two 16-bit units
+        const auto text = [](int count, const QString& unit, const QString& tail = QString()) {
+            return unit.repeated(count) + tail;
+        };
+        QTest::newRow("name of 15 units") << 8 << QString() << text(15, "n") << true;
+        QTest::newRow("name of 16 units") << 8 << QString() << text(16, "n") << false;
+        QTest::newRow("name of 15 Chinese characters") << 8 << QString() << text(15, han) << true;
+        QTest::newRow("name of 15 characters, 16 units") << 8 << QString() << text(14, "n", pair) << false;
+        QTest::newRow("password of 57 bytes") << 11 << QString() << text(57, "p") << true;
+        QTest::newRow("password of 58 bytes") << 11 << QString() << text(58, "p") << false;
+        QTest::newRow("password of 19 Chinese characters") << 11 << QString() << text(19, han) << true;
+        QTest::newRow("password of 22 characters, 58 bytes") << 11 << QString() << text(18, han, "pppp") << false;
+        QTest::newRow("script name of 32 bytes") << 241 << QString() << text(32, "x") << true;
+        QTest::newRow("script name of 33 bytes") << 241 << QString() << text(33, "x") << false;
+        QTest::newRow("script name of 12 characters, 32 bytes") << 241 << QString() << text(10, han, "xx") << true;
+        QTest::newRow("script name of 11 characters, 33 bytes") << 241 << QString() << text(11, han) << false;
+        QTest::newRow("GBK string of 28 characters") << 12 << "GBK" << text(28, "s") << true;
+        QTest::newRow("GBK string of 29 characters") << 12 << "GBK" << text(29, "s") << false;
+        QTest::newRow("GBK string of 28 Chinese characters") << 12 << "GBK" << text(28, han) << true;
+        QTest::newRow("GBK string of 29 Chinese characters") << 12 << "GBK" << text(29, han) << false;
+        QTest::newRow("16-bit string of 28 units") << 12 << "Unicode" << text(26, han, pair) << true;
+        QTest::newRow("16-bit string of 29 units") << 12 << "Unicode" << text(27, han, pair) << false;
+    }
+    void textsAtTheirLimits()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, encode);
+        QFETCH(QString, text);
+        QFETCH(bool, restored);
+        const bool wide = encode == "Unicode";
+        QByteArray entry;
+        if (wide) {
+            QByteArray values;
+            for (const QChar unit : text)
+                values += QByteArray::number(unit.unicode() & 0xFF) + "," + QByteArray::number(unit.unicode() >> 8) + ",";
+            for (int i = text.size(); i < 28; ++i)
+                values += "0,0,";
+            values.chop(1);
+            entry = R"({"code":12,"encode":"Unicode","data":[{"number":1,"code":0,"values":[)" + values + "]}]}";
+        } else {
+            entry = textItem(code, code == 8 ? -1 : 1, text.toUtf8());
+        }
+        QVERIFY(load("{\"datas\":[" + entry + "]}"));
+        QTreeWidget tree;
+        addAll(tree, code, code == 8 ? Ids() : Ids({1}));
+        const sim::State before = dev->working();
+        dev->clearRecords();
+        const uint8_t command = code == 8 ? 0x08 : code == 11 ? 0x0B : code == 12 ? 0x0C : 0xF1;
+
+        QCOMPARE(backUp()->restore(&tree), restored);
+        if (!restored) {
+            QVERIFY(dev->writesOf(command).empty());
+            compareStates(dev->working(), before);
+            // A 16-bit string carries its units as values: one too many.
+            const QString reason = Translator::translate(wide ? "数值超出设备可保存的范围" : "文字超出设备可保存的长度");
+            QVERIFY2(backUp()->report().join('\n').contains(reason), qPrintable(backUp()->report().join('\n')));
+            return;
+        }
+        QVERIFY2(backUp()->report().isEmpty(), qPrintable(backUp()->report().join('\n')));
+        const sim::State& after = dev->working();
+        const QByteArray utf8 = text.toUtf8();
+        switch (code) {
+        case 8:
+            QCOMPARE(fixture::bytes(after.name), fixture::bytes(sim::utf16le(text.toStdU16String())));
+            break;
+        case 11:
+            QCOMPARE(fixture::bytes(after.passwords[1].text), utf8);
+            break;
+        case 12: {
+            const auto stored = wide ? sim::wideUnits(text.toStdU16String()) : sim::gbkUnits(*sim::toGbk(utf8.toStdString()));
+            QCOMPARE(hex(after.strings[1].bytes), hex(stored));
+            break;
+        }
+        default:
+            QCOMPARE(fixture::bytes(after.scriptSlots[1].name), utf8);
+            break;
+        }
+    }
+
     // A script with one step the device cannot store is refused whole; the
     // other scripts of the file are restored.
     void scriptRefusedWholeRestRestored_data()

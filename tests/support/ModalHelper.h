@@ -3,7 +3,8 @@
 // Drives modal dialogs from a test: schedule what to do with the next modal
 // widget, then run the code that opens it. A timer polls for a modal widget
 // that was not already active when the action was scheduled, so nested
-// dialogs can be answered one after the other.
+// dialogs can be answered one after the other. A modal widget no answer
+// waits for fails the test (ModalGuard.cpp) instead of blocking it.
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+
+#include "support/ModalGuard.h"
 
 namespace ModalHelper {
 
@@ -35,10 +38,13 @@ void onNextModal(std::function<void(T*)> action, int timeoutMs = 5000)
         delete elapsed;
         if (!fresh)
             return;
-        if (T* typed = qobject_cast<T*>(modal))
+        if (T* typed = qobject_cast<T*>(modal)) {
+            modalguard::Handling handling(typed);
             action(typed);
+        }
     });
     timer->start();
+    modalguard::expect(timer, [before](QWidget* w) { return w != before && qobject_cast<T*>(w); });
 }
 
 // The common answers.

@@ -14,6 +14,7 @@
 #include "component/IMessageBox.h"
 #include "helper/Translator.h"
 #include "simdevice/SimDevice.h"
+#include "support/ModalGuard.h"
 #include "support/SimPlatform.h"
 
 namespace viewtest {
@@ -25,8 +26,6 @@ inline void resetBus()
     hookPlatformToSim();
 }
 
-// Runs `act` on the next modal dialog of class `className` once it is the
-// active modal widget. Modal dialogs block the test, so this is armed first.
 // Owner of the answers still waiting; a test's cleanup drops them, so an
 // answer meant for one test never lands on a box of the next.
 inline QObject& pendingAnswers()
@@ -41,6 +40,8 @@ inline void dropPendingAnswers()
         delete timer;
 }
 
+// Runs `act` on the next modal dialog of class `className` once it is the
+// active modal widget. Modal dialogs block the test, so this is armed first.
 inline void whenModal(const char* className, std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer(&pendingAnswers());
@@ -51,9 +52,11 @@ inline void whenModal(const char* className, std::function<void(QWidget*)> act)
             return;
         timer->stop();
         timer->deleteLater();
+        modalguard::Handling handling(w);
         act(w);
     });
     timer->start();
+    modalguard::expect(timer, [className](QWidget* w) { return w->inherits(className); });
 }
 
 inline QAbstractButton* buttonWithText(QWidget* parent, const QString& source)

@@ -53,6 +53,7 @@ void answerEveryBox(QStringList* texts)
         clickOk(box);
     });
     timer->start();
+    modalguard::expect(timer, [](QWidget* w) { return qobject_cast<IMessageBox*>(w) != nullptr; });
 }
 
 // Picks the first device of the chooser, as the user would, once start()

@@ -297,6 +297,47 @@ private slots:
         QVERIFY(rowWidgets() <= size);
     }
 
+    // The new script goes to the end of the collection, and the user sees
+    // it there, also when it starts a page of its own. The user is on the
+    // first page when adding.
+    void addedScriptIsShownOnItsPage_data()
+    {
+        QTest::addColumn<int>("pagesBefore");
+        QTest::addColumn<int>("leftOver");
+        QTest::addColumn<int>("page");
+        QTest::newRow("empty collection") << 0 << 0 << 1;
+        QTest::newRow("one page, room left") << 0 << 7 << 1;
+        QTest::newRow("one page, exactly full") << 1 << 0 << 2;
+        QTest::newRow("two pages, exactly full") << 2 << 0 << 3;
+        QTest::newRow("two pages and one script") << 2 << 1 << 3;
+    }
+    void addedScriptIsShownOnItsPage()
+    {
+        QFETCH(int, pagesBefore);
+        QFETCH(int, leftOver);
+        QFETCH(int, page);
+        const int size = Paginator().pageSize();
+        const int count = pagesBefore * size + leftOver;
+        QByteArray scripts;
+        for (int i = 0; i < count; ++i)
+            scripts += (i ? "," : "") + QByteArray("{\"data\":null,\"note\":\"n\",\"title\":\"s") + QByteArray::number(i) + "\"}";
+        openFixture(R"({"scripts":[)" + scripts + R"(],"title":"Paged"})");
+        LocalScriptManage manage;
+        auto* pages = manage.findChild<Paginator*>();
+        QCOMPARE(pages->pageSize(), size);
+        QCOMPARE(pages->index(), 1);
+
+        manage.addIcon()->click();
+        QCOMPARE(m->scripts().size(), count + 1);
+        QCOMPARE(pages->index(), page);
+        QCOMPARE(pages->pageCount(), page);
+        const QStringList titles = rowTitles(&manage);
+        QCOMPARE(titles.size(), count + 1 - (page - 1) * size);
+        QCOMPARE(titles.last(), Translator::translate("未命名"));
+        if (titles.size() > 1)
+            QCOMPARE(titles.at(titles.size() - 2), QStringLiteral("s%1").arg(count - 1));
+    }
+
     void cancelledOpenChangesNothing()
     {
         LocalScriptManage page;

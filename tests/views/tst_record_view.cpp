@@ -10,6 +10,7 @@
 #include "../input/FakeCapture.h"
 #include "ViewTestUtil.h"
 #include "managers/DeviceFixture.h"
+#include "support/StoredState.h"
 #include "component/Icon.h"
 #include "helper/LocalScript/LocalScriptManager.h"
 #include "helper/doc/DocHelper.h"
@@ -632,6 +633,39 @@ private slots:
             const QByteArray expected = slot.number == 0 ? fixture::slotImage(word.left(108)) : fixture::bytes(slot.image);
             QCOMPARE(fixture::bytes(dev.working().scriptSlots.at(slot.number).image), expected);
         }
+    }
+
+    // The device refuses to switch slots: nothing reaches the chosen slot,
+    // nothing is cut, and the user is still told the write failed.
+    void writeRefusedIsTold()
+    {
+        QVERIFY(connectDevice());
+        sim::Device& dev = *sim::devices().front();
+        RecordView view;
+        QSignalSpy written(&view, &RecordView::valueChange);
+        view.onPlayTrigger();
+        tap(0x41);
+        ticks();
+        view.onPlayTrigger();
+        view.onStopTrigger();
+        const sim::State before = dev.working();
+        dev.addFault({0xF1, sim::Fault::Refuse});
+        whenModal("SelectScriptDialog", [](QWidget* w) {
+            auto* d = static_cast<SelectScriptDialog*>(w);
+            d->row(3)->checkBox()->click();
+            confirmIfEnabled(d);
+        });
+        QString said;
+        answerBox(&said);
+        view.writeButton()->click();
+        QCOMPARE(said, Translator::translate(QStringLiteral("写入脚本失败")));
+        QCOMPARE(VexoDevice::instance()->scriptManager()->cutSlot(), -1);
+        QCOMPARE(written.count(), 1);
+        // Leaving the current slot writes its steps back, with their end mark.
+        sim::State expected = before;
+        const QByteArray current = fixture::slotImage(QByteArray::fromHex("110406141904ffff"));
+        expected.scriptSlots[0].image.assign(current.begin(), current.end());
+        QCOMPARE(storedstate::differences(expected, dev.working()), QStringList());
     }
 
     void writeIntoALocalScript()
