@@ -652,7 +652,7 @@ private slots:
         dev.addFault({0xF1, sim::Fault::Refuse});
         whenModal("SelectScriptDialog", [](QWidget* w) {
             auto* d = static_cast<SelectScriptDialog*>(w);
-            d->row(3)->checkBox()->click();
+            d->toggle(3);
             confirmIfEnabled(d);
         });
         QString said;
