@@ -20,6 +20,8 @@ SelectScriptDialog::SelectScriptDialog(QWidget* parent)
     setFixedSize(480, 740);
     setTitle(Translator::translate(QStringLiteral("选择写入的脚本")));
     m_tip->setProperty("type", QStringLiteral("tip"));
+    // The English tip is wider than the dialog.
+    m_tip->setWordWrap(true);
     m_list->setObjectName(QStringLiteral("scriptList"));
     m_list->setUniformItemSizes(true);
     setRequiredCount(0);

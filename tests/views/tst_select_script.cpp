@@ -7,6 +7,7 @@
 
 #include "ViewTestUtil.h"
 #include "component/Button.h"
+#include "helper/Theme.h"
 #include "helper/LocalScript/LocalScript.h"
 #include "view/SelectScriptDialog.h"
 
@@ -106,12 +107,21 @@ private slots:
     {
         QVERIFY(Translator::instance()->initLangs());
         QVERIFY(Translator::instance()->setLang(QStringLiteral("en")));
+        qApp->setStyleSheet(Theme::instance()->style());
         SelectScriptDialog dialog;
         dialog.setRequiredCount(2);
+        dialog.setScripts(scripts(3));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString tip = dialog.tipLabel()->text();
         Translator::instance()->setLang(QStringLiteral("zh"));
         QVERIFY2(!tip.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))), qPrintable(tip));
         QVERIFY2(tip.endsWith(QStringLiteral(": 2")), qPrintable(tip));
+        // Longer than the dialog is wide: shown whole, on more lines.
+        QLabel* label = dialog.tipLabel();
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, tip);
+        QVERIFY2(needed.height() <= label->height(), qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label->height())));
+        qApp->setStyleSheet(QString());
     }
 
     void labelsAndTip()
