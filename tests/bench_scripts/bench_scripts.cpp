@@ -218,6 +218,10 @@ int main(int argc, char** argv)
         return failed("no scripts");
 
     const int Steps = asked ? asked : longestFitting(*scripts);
+    if (Steps < 2 * PageSize) {
+        std::fprintf(stderr, "a slot of the device holds only %d steps, fewer than two pages\n", Steps);
+        return 1;
+    }
     const QList<Vexo::ScriptStep> steps = mixedSteps(Steps);
     const int delays = int(std::count_if(steps.cbegin(), steps.cend(),
                                          [](const Vexo::ScriptStep& s) { return s.code() == DelayCode; }));
