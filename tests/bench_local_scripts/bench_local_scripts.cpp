@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 #include "component/Paginator.h"
@@ -183,6 +184,7 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
         view->resize(900, 620);
         view->show();
     });
+    const std::unique_ptr<LocalScriptView> owner(view);
     LocalScriptManage* page = view->managePage();
     const int rows = rowsBuilt(page);
     const int listed = page->list()->count();
@@ -226,7 +228,6 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
                 search.wall, all.wall, last.wall);
     std::printf("  process memory:       %8.1f MB now, %.1f MB peak (%.1f MB before reading)\n",
                 mb(statusKb(self, "VmRSS")), mb(peak), mb(base));
-    delete view;
     return 0;
 }
 
