@@ -3,7 +3,10 @@
 // move to the last scripts, each with its time and the memory the process
 // holds. Each size runs in a process of its own, so the memory figures of
 // one do not carry into the next; a size that does not finish in time is
-// stopped and reported with the memory it held by then.
+// stopped and reported with the memory it held by then. A step that does
+// not do its work (nothing listed, a search that finds nothing or
+// everything, the last scripts not reached) or a size not done in time ends
+// the benchmark with a non-zero status.
 //
 //   bench_local_scripts [--timeout seconds] [sizes...]   (default 2000 20000)
 #include <QApplication>
@@ -19,6 +22,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 #include "component/Paginator.h"
@@ -134,6 +138,18 @@ int rowsBuilt(const LocalScriptManage* page)
     return page->list()->findChildren<LocalScriptWidget*>().size();
 }
 
+QString lastTitle(const LocalScriptManage* page)
+{
+    const LocalScriptWidget* row = page->row(page->list()->count() - 1);
+    return row ? row->title() : QString();
+}
+
+int failed(const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+}
+
 // One size, in this process: the collection file is at path.
 int runOne(int argc, char** argv, const QString& path, int scripts)
 {
@@ -168,10 +184,13 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
         view->resize(900, 620);
         view->show();
     });
+    const std::unique_ptr<LocalScriptView> owner(view);
     LocalScriptManage* page = view->managePage();
     const int rows = rowsBuilt(page);
     const int listed = page->list()->count();
     const long afterList = statusKb(self, "VmRSS");
+    if (rows == 0 || listed == 0 || !page->row(0) || page->row(0)->title() != QLatin1String("Script 0"))
+        return failed("listing: the first scripts are not shown");
 
     // About a tenth of the scripts match.
     const Timed search = timed([&] {
@@ -180,10 +199,14 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
     });
     auto* pages = page->findChild<Paginator*>();
     const int found = pages ? pages->total() : page->list()->count();
+    if (found == 0 || found >= scripts || !page->row(0) || !page->row(0)->title().contains(QLatin1Char('7')))
+        return failed("search: not the scripts with a 7 in their title");
     const Timed all = timed([&] {
         page->searchEdit()->clear();
         QTest::keyClick(page->searchEdit(), Qt::Key_Return);
     });
+    if ((pages ? pages->total() : page->list()->count()) != scripts)
+        return failed("search: clearing it does not list every script again");
     // To the last scripts, the way this page offers.
     const Timed last = timed([&] {
         if (pages)
@@ -191,6 +214,8 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
         else
             page->list()->verticalScrollBar()->setValue(page->list()->verticalScrollBar()->maximum());
     });
+    if (lastTitle(page) != QStringLiteral("Script %1").arg(scripts - 1))
+        return failed("the last script is not shown");
     const long peak = statusKb(self, "VmHWM");
 
     std::printf("%d scripts (%.1f MB file), Release figures are the ones that count\n", scripts,
@@ -203,7 +228,6 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
                 search.wall, all.wall, last.wall);
     std::printf("  process memory:       %8.1f MB now, %.1f MB peak (%.1f MB before reading)\n",
                 mb(statusKb(self, "VmRSS")), mb(peak), mb(base));
-    delete view;
     return 0;
 }
 
@@ -233,9 +257,15 @@ int main(int argc, char** argv)
     int result = 0;
     for (int scripts : sizes) {
         const QString path = dir.filePath(QStringLiteral("collection-%1.json").arg(scripts));
+        if (scripts < 1) {
+            std::fprintf(stderr, "usage: bench_local_scripts [--timeout seconds] [sizes (at least 1)...]\n");
+            return 2;
+        }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(collectionText(scripts)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(collectionText(scripts)) < 0) {
+            std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
             return 1;
+        }
         file.close();
 
         QProcess run;
@@ -245,7 +275,7 @@ int main(int argc, char** argv)
         run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--one"), path, QString::number(scripts) });
         if (!run.waitForFinished(timeout * 1000)) {
             const QString pid = QString::number(run.processId());
-            std::printf("%d scripts (%.1f MB file): not listed after %d s (cpu %.1f s); %.1f MB held, %.1f MB peak\n",
+            std::fprintf(stderr, "%d scripts (%.1f MB file): not listed after %d s (cpu %.1f s); %.1f MB held, %.1f MB peak\n",
                         scripts, QFileInfo(path).size() / 1048576.0, timeout, cpuSeconds(pid),
                         mb(statusKb(pid, "VmRSS")), mb(statusKb(pid, "VmHWM")));
             run.kill();
@@ -254,8 +284,10 @@ int main(int argc, char** argv)
             continue;
         }
         std::fflush(stdout);
-        if (run.exitCode() != 0)
+        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+            std::fprintf(stderr, "%d scripts: the run failed\n", scripts);
             result = 1;
+        }
     }
     return result;
 }

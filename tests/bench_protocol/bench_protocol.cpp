@@ -3,7 +3,10 @@
 // latency: exchanges, wall time, the ratio of wall time to exchanges x 1 ms,
 // and the CPU time per exchange with no latency at all. The same figures for
 // initialising the whole connected device, every kind it lists, through the
-// managers.
+// managers. A read or an initialisation that fails, in any run, ends the
+// benchmark with a non-zero status and no figures.
+//
+//   bench_protocol [repeats]   (default 20 runs at zero latency for each figure)
 
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
@@ -51,7 +54,7 @@ Run readFullDevice(int latencyMs)
     sim::Device &dev = sim::addFullDevice();
     Run run;
     QList<Vexo::DeviceMeta> found;
-    if (!helper.search(found, 0x8089, 0) || !helper.connect(found.first().path())) {
+    if (!helper.search(found, 0x8089, 0) || found.isEmpty() || !helper.connect(found.first().path())) {
         run.ok = false;
         return run;
     }
@@ -80,6 +83,7 @@ Run readFullDevice(int latencyMs)
     run.cpuMs = cpuNowMs() - cpuStart;
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     run.exchanges = dev.exchanges() - before;
+    run.ok = run.ok && run.exchanges > 0;
     helper.close();
     return run;
 }
@@ -91,6 +95,10 @@ Run initFullDevice(int latencyMs)
     Run run;
     DeviceManager *manager = DeviceManager::instance();
     if (!manager->search(1)) {
+        run.ok = false;
+        return run;
+    }
+    if (manager->devices().isEmpty()) {
         run.ok = false;
         return run;
     }
@@ -112,6 +120,7 @@ Run initFullDevice(int latencyMs)
     run.cpuMs = cpuNowMs() - cpuStart;
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     run.exchanges = dev.exchanges() - before;
+    run.ok = run.ok && run.exchanges > 0;
     Vexo::J6Helper::instance()->close();
     manager->clear();
     return run;
@@ -135,38 +144,49 @@ int main(int argc, char **argv)
     J6Platform::setPause([](int ms) { sim::pauseMs(ms); });
     sim::setRealPauses(true);
 
+    const int repeats = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    if (repeats < 1) {
+        std::fprintf(stderr, "usage: bench_protocol [repeats (at least 1)]\n");
+        return 2;
+    }
+    const auto failed = [](const char *what) {
+        std::fprintf(stderr, "%s failed\n", what);
+        return 1;
+    };
+
     // Warm up once, then the measured runs.
-    readFullDevice(0);
-    constexpr int Repeats = 20;
+    if (!readFullDevice(0).ok)
+        return failed("reading the device");
     double cpuPerExchange = 0;
-    for (int i = 0; i < Repeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         const Run idle = readFullDevice(0);
-        cpuPerExchange += idle.cpuMs / double(idle.exchanges) / Repeats;
+        if (!idle.ok)
+            return failed("reading the device");
+        cpuPerExchange += idle.cpuMs / double(idle.exchanges) / repeats;
     }
     // The managers log every connect; only warnings matter here.
     qInstallMessageHandler(quietInfo);
     Translator::instance()->init();
-    initFullDevice(0);
+    if (!initFullDevice(0).ok)
+        return failed("initialising the device");
     double initCpuPerExchange = 0;
-    for (int i = 0; i < Repeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         const Run idle = initFullDevice(0);
-        initCpuPerExchange += idle.cpuMs / double(idle.exchanges) / Repeats;
+        if (!idle.ok)
+            return failed("initialising the device");
+        initCpuPerExchange += idle.cpuMs / double(idle.exchanges) / repeats;
     }
     const Run init = initFullDevice(1);
-    if (!init.ok) {
-        std::fprintf(stderr, "initialising the device failed\n");
-        return 1;
-    }
+    if (!init.ok)
+        return failed("initialising the device");
+    const Run timed = readFullDevice(1);
+    if (!timed.ok)
+        return failed("reading the device");
     std::printf("device init exchanges: %ld\n", init.exchanges);
     std::printf("device init wall time: %.1f ms\n", init.wallMs);
     std::printf("device init CPU time per exchange at zero latency: %.1f us\n", initCpuPerExchange * 1000.0);
     std::printf("device init ratio of wall time to exchanges x 1 ms: %.3f\n", init.wallMs / double(init.exchanges));
 
-    const Run timed = readFullDevice(1);
-    if (!timed.ok) {
-        std::fprintf(stderr, "a read failed\n");
-        return 1;
-    }
     std::printf("exchanges: %ld\n", timed.exchanges);
     std::printf("wall time: %.1f ms\n", timed.wallMs);
     std::printf("CPU time per exchange at zero latency: %.1f us\n", cpuPerExchange * 1000.0);

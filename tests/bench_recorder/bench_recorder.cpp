@@ -4,8 +4,10 @@
 // recorder with keys, buttons and moves all recorded. Prints the time per
 // event, the memory each record costs, what was dropped, and how long a
 // pause takes to act once the hot key asks for it while input still flows.
+// A recording that does not start, events not recorded in time or a pause
+// that does not act end the benchmark with a non-zero status.
 //
-// Usage: bench_recorder [events] [pauses]
+// Usage: bench_recorder [events] [pauses]   (default 100000 and 5)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,8 +85,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setStyleSheet(Theme::instance()->style());
     const int events = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int pauses = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    if (events < 1 || pauses < 1) {
+        std::fprintf(stderr, "usage: bench_recorder [events] [pauses], both at least 1\n");
+        return 2;
+    }
     // The old path slowed down with every row; give up rather than wait hours.
     const qint64 limitMs = 600000;
+    const qint64 pauseLimitMs = 10000;
 
     QSettings().setValue(QStringLiteral("recordView/enabled/mouse"), 2);
     QSettings().setValue(QStringLiteral("recordView/enabled/track"), 2);
@@ -100,6 +108,10 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     view.onPlayTrigger();
+    if (!view.isRunning()) {
+        std::fprintf(stderr, "the recording did not start\n");
+        return 1;
+    }
     const int burst = 1000;
     bool finished = true;
     for (int start = 0; start < events && finished; start += burst) {
@@ -114,17 +126,19 @@ int main(int argc, char** argv)
     for (int pass = 0; pass < 4; ++pass)
         QCoreApplication::processEvents();
     const double memoryAfter = residentMb();
+    if (!finished) {
+        std::fprintf(stderr, "only %zu of %d events recorded after %lld s: gave up\n", recorded, events,
+                     (long long)(limitMs / 1000));
+        return 1;
+    }
 
     std::printf("events fed:          %d\n", events);
-    std::printf("records:             %zu%s\n", recorded, finished ? "" : " (gave up: time limit)");
-    std::printf("dropped:             %lld\n", finished ? (long long)(events) - (long long)(recorded) : -1LL);
-    std::printf("time per event:      %.2f us\n", recorded ? elapsedMs * 1000.0 / double(recorded) : 0.0);
+    std::printf("records:             %zu\n", recorded);
+    std::printf("dropped:             %lld\n", (long long)(events) - (long long)(recorded));
+    std::printf("time per event:      %.2f us\n", elapsedMs * 1000.0 / double(recorded));
     std::printf("memory per record:   %.0f bytes (resident %.0f -> %.0f MB)\n",
-                recorded ? (memoryAfter - memoryBefore) * 1024.0 * 1024.0 / double(recorded) : 0.0, memoryBefore,
-                memoryAfter);
+                (memoryAfter - memoryBefore) * 1024.0 * 1024.0 / double(recorded), memoryBefore, memoryAfter);
     std::fflush(stdout);
-    if (!finished)
-        return 1;
 
     // Pause delay: input keeps coming at 1 kHz from another thread while
     // the hot key asks for the pause; timed from the request to the pause
@@ -141,7 +155,6 @@ int main(int argc, char** argv)
     });
     double worst = 0;
     double sum = 0;
-    const int pauses = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 5;
     for (int p = 0; p < pauses; ++p) {
         QElapsedTimer wait;
         wait.start();
@@ -163,11 +176,18 @@ int main(int argc, char** argv)
                 Qt::QueuedConnection);
         });
         requester.join();
-        while (delay < 0 && clock.elapsed() < limitMs)
+        while (delay < 0 && clock.elapsed() < pauseLimitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worst = qMax(worst, delay);
         sum += delay;
         view.onPlayTrigger(); // resume
+        if (delay < 0 || !view.isRunning()) {
+            feeding = false;
+            feeder.join();
+            std::fprintf(stderr, delay < 0 ? "the hot key did not pause the recording within 10 s\n"
+                                           : "the recording did not resume after a pause\n");
+            return 1;
+        }
     }
     feeding = false;
     feeder.join();

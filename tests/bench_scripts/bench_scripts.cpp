@@ -1,8 +1,13 @@
-// The script page over the largest script a device holds (6144 steps):
-// median times of a page switch at page size 100, a one-step edit made in
-// the step editor and a batch replace confirmed in the search dialog. Each
-// is timed until the page has settled as the user sees it: old rows
-// deleted, new rows shown, laid out and painted.
+// The script page over the longest script of its kinds a device's slot
+// holds: median times of a page switch at page size 100, a one-step edit
+// made in the step editor and a batch replace confirmed in the search
+// dialog. Each is timed until the page has settled as the user sees it: old
+// rows deleted, new rows shown, laid out and painted. Every run is checked;
+// a script the slot cannot hold, or a switch or edit that did not happen,
+// ends the benchmark with a non-zero status and no figures.
+//
+//   bench_scripts [steps] [runs]   (default: as many steps as the slot holds, 41 runs;
+//                                   at least 200 steps, at most 50 runs)
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,9 +40,9 @@
 
 namespace {
 
-const int Steps = 6144;
-const int Runs = 41;
+int runCount = 41;
 const int DelayCode = 6;
+const int PageSize = 100;
 
 // Paint events of the step list, to show that painting was timed.
 class PaintCounter : public QObject
@@ -85,12 +90,16 @@ double median(std::vector<double> times)
     return times.at(times.size() / 2);
 }
 
-// run(i, start) calls start() where the user's wait begins.
-Median medianMs(const std::function<void(int, const std::function<void()>&)>& run)
+// run(i, start) calls start() where the user's wait begins; done(i), called
+// once the page has settled and the clock stopped, tells whether the run
+// did what it was to do. ok turns false when a run did not.
+Median medianMs(const std::function<void(int, const std::function<void()>&)>& run,
+                const std::function<bool(int)>& done, bool& ok)
 {
     std::vector<double> wall;
     std::vector<double> cpu;
-    for (int i = 0; i < Runs; ++i) {
+    ok = true;
+    for (int i = 0; i < runCount && ok; ++i) {
         QElapsedTimer timer;
         double cpuStart = 0;
         run(i, [&] {
@@ -100,6 +109,7 @@ Median medianMs(const std::function<void(int, const std::function<void()>&)>& ru
         settle();
         wall.push_back(timer.nsecsElapsed() / 1e6);
         cpu.push_back(cpuMs() - cpuStart);
+        ok = done(i);
     }
     return {median(wall), median(cpu)};
 }
@@ -129,40 +139,13 @@ void pickMode(FormGroup* form, int mode)
     form->modeCombo()->setCurrentIndex(form->modeCombo()->findData(mode));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Seven kinds of step with zero to four parameters: a cycle that does not
+// divide the page size, so a row rarely shows the same kind of step on the
+// next page.
+QList<Vexo::ScriptStep> mixedSteps(int count)
 {
-    // Keep the user's settings out of it.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    // The program's own style sheet: every row is polished through it.
-    app.setStyleSheet(Theme::instance()->style());
-
-    sim::reset();
-    hookPlatformToSim();
-    sim::Profile profile;
-    profile.scriptCapacity = 8192;
-    sim::addFullDevice(profile);
-    DeviceManager* devices = DeviceManager::instance();
-    if (!devices->search(0) || devices->devices().isEmpty())
-        return 1;
-    devices->select(devices->devices().first());
-    if (!devices->device()->connect())
-        return 1;
-    DocHelper::instance()->init(2);
-    ScriptManager* scripts = VexoDevice::instance()->scriptManager();
-    scripts->init();
-
-    // Seven kinds of step with zero to four parameters: a cycle that does
-    // not divide the page size, so a row rarely shows the same kind of step
-    // on the next page.
     QList<Vexo::ScriptStep> steps;
-    for (int i = 0; i < Steps; ++i) {
+    for (int i = 0; i < count; ++i) {
         switch (i % 7) {
         case 0: steps << Vexo::ScriptStep(i, 17, {4 + i % 26}); break;
         case 1: steps << Vexo::ScriptStep(i, DelayCode, {35}); break;
@@ -173,9 +156,80 @@ int main(int argc, char** argv)
         default: steps << Vexo::ScriptStep(i, 83, {1, 2, 3, 4}); break;
         }
     }
+    return steps;
+}
+
+// The most steps of the mix the slot holds.
+int longestFitting(const ScriptManager& scripts)
+{
+    int low = 0;
+    int high = Vexo::ScriptStep::MaxNumber + 1;
+    const QList<Vexo::ScriptStep> all = mixedSteps(high);
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (scripts.fits(all.mid(0, mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+int failed(const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Keep the user's settings out of it.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int asked = argc > 1 ? QByteArray(argv[1]).toInt() : 0;
+    runCount = argc > 2 ? QByteArray(argv[2]).toInt() : runCount;
+    // Edited values stay within a delay's byte.
+    if ((asked != 0 && (asked < 2 * PageSize || asked > Vexo::ScriptStep::MaxNumber + 1)) || runCount < 1 || runCount > 50) {
+        std::fprintf(stderr, "usage: bench_scripts [steps (%d..%d)] [runs (1..50)]\n", 2 * PageSize,
+                     Vexo::ScriptStep::MaxNumber + 1);
+        return 2;
+    }
+
+    // The program's own style sheet: every row is polished through it.
+    app.setStyleSheet(Theme::instance()->style());
+
+    sim::reset();
+    hookPlatformToSim();
+    sim::addFullDevice(sim::largeScriptProfile());
+    DeviceManager* devices = DeviceManager::instance();
+    if (!devices->search(0) || devices->devices().isEmpty())
+        return failed("no simulated device");
+    devices->select(devices->devices().first());
+    if (!devices->device()->connect())
+        return failed("no connection");
+    DocHelper::instance()->init(devices->device()->meta().pid());
+    ScriptManager* scripts = VexoDevice::instance()->scriptManager();
+    if (!scripts->init())
+        return failed("no scripts");
+
+    const int Steps = asked ? asked : longestFitting(*scripts);
+    if (Steps < 2 * PageSize) {
+        std::fprintf(stderr, "a slot of the device holds only %d steps, fewer than two pages\n", Steps);
+        return 1;
+    }
+    const QList<Vexo::ScriptStep> steps = mixedSteps(Steps);
     const int delays = int(std::count_if(steps.cbegin(), steps.cend(),
                                          [](const Vexo::ScriptStep& s) { return s.code() == DelayCode; }));
-    scripts->setSteps(steps);
+    if (!scripts->setSteps(steps)) {
+        std::fprintf(stderr, "%d steps need %d bytes, a slot of the device holds %d: refused\n", Steps,
+                     scripts->imageBytes(steps), scripts->capacity());
+        return 1;
+    }
 
     ScriptView view;
     view.resize(900, 700);
@@ -183,33 +237,49 @@ int main(int argc, char** argv)
     PaintCounter painted;
     view.stepList()->viewport()->installEventFilter(&painted);
     QComboBox* sizes = view.paginator()->findChild<QComboBox*>();
-    sizes->setCurrentIndex(sizes->findData(QStringLiteral("100")));
+    sizes->setCurrentIndex(sizes->findData(QString::number(PageSize)));
     settle();
-    const int pages = Steps / 100;
+    const int pages = Steps / PageSize;
 
     painted.paints = 0;
-    const Median pageSwitch = medianMs([&](int i, const std::function<void()>& start) {
-        start();
-        view.paginator()->setPage(Steps, 1 + (i * 7) % pages);
-    });
-    const int rows = view.stepList()->count();
+    bool ok = true;
+    const auto pageOf = [pages](int i) { return 1 + (i * 7) % pages; };
+    const Median pageSwitch = medianMs(
+        [&](int i, const std::function<void()>& start) {
+            start();
+            view.paginator()->setPage(Steps, pageOf(i));
+        },
+        [&](int i) {
+            const int page = pageOf(i);
+            return view.stepList()->count() == PageSize && view.row((page - 1) * PageSize)
+                && view.row(page * PageSize - 1);
+        },
+        ok);
     const int switchPaints = painted.paints;
+    if (!ok)
+        return failed("page switch: the page did not show its 100 steps");
 
-    // A delay step on page 31, changed in the editor as the user types.
-    const int edited = 3046;
-    view.paginator()->setPage(Steps, 31);
+    // A delay step on the middle page, changed in the editor as the user types.
+    const int middle = pages / 2 + 1;
+    const int first = (middle - 1) * PageSize;
+    const int edited = first + (1 - first % 7 + 7) % 7;
+    view.paginator()->setPage(Steps, middle);
     settle();
+    if (!view.row(edited))
+        return failed("the step to edit is not shown");
     emit view.row(edited)->clicked();
     settle();
     QSpinBox* delay = numberOf(view.stepEditor()->form(), 0);
     if (!delay)
-        return 1;
-    const Median edit = medianMs([&](int i, const std::function<void()>& start) {
-        start();
-        delay->setValue(100 + i);
-    });
-    if (scripts->steps().at(edited).values().value(0) != 100 + Runs - 1)
-        return 1;
+        return failed("the step editor shows no delay");
+    const Median edit = medianMs(
+        [&](int i, const std::function<void()>& start) {
+            start();
+            delay->setValue(100 + i);
+        },
+        [&](int i) { return scripts->steps().at(edited).values().value(0) == 100 + i; }, ok);
+    if (!ok)
+        return failed("one-step edit: the step did not take the new delay");
 
     // Every delay step (a seventh of the script) takes a new delay; the
     // clock starts when the confirmation box is answered.
@@ -222,27 +292,42 @@ int main(int argc, char** argv)
     pickMode(search->replacePage()->form(), DelayCode);
     QSpinBox* replaced = numberOf(search->replacePage()->form(), 0);
     if (!replaced)
-        return 1;
+        return failed("the replace form shows no delay");
     settle();
-    const Median replace = medianMs([&](int i, const std::function<void()>& start) {
-        replaced->setValue(200 + i);
-        QTimer::singleShot(0, [&start] {
-            if (auto* box = qobject_cast<IMessageBox*>(QApplication::activeModalWidget())) {
-                start();
-                box->accept();
-            }
-        });
-        search->replacePage()->confirmButton()->click();
-    });
-    const int replacedSteps = int(std::count_if(scripts->steps().cbegin(), scripts->steps().cend(), [](const Vexo::ScriptStep& s) {
-        return s.code() == DelayCode && s.values().value(0) == 200 + Runs - 1;
-    }));
+    bool confirmed = false;
+    const Median replace = medianMs(
+        [&](int i, const std::function<void()>& start) {
+            replaced->setValue(200 + i);
+            confirmed = false;
+            QTimer::singleShot(0, [&start, &confirmed] {
+                if (auto* box = qobject_cast<IMessageBox*>(QApplication::activeModalWidget())) {
+                    confirmed = true;
+                    start();
+                    box->accept();
+                }
+            });
+            search->replacePage()->confirmButton()->click();
+        },
+        [&](int i) {
+            if (!confirmed)
+                return false;
+            const auto& now = scripts->steps();
+            return std::count_if(now.cbegin(), now.cend(), [i](const Vexo::ScriptStep& s) {
+                       return s.code() == DelayCode && s.values().value(0) == 200 + i;
+                   }) == delays;
+        },
+        ok);
+    if (!confirmed)
+        return failed("batch replace: no confirmation was asked");
+    if (!ok)
+        return failed("batch replace: not every delay step took the new delay");
 
-    std::printf("script page, %d steps, until settled (old rows deleted, new ones shown, laid out, painted)\n", Steps);
-    std::printf("  page switch, page size 100:   median %7.2f ms (cpu %7.2f ms; %d rows shown, %d paints in %d runs)\n",
-                pageSwitch.wall, pageSwitch.cpu, rows, switchPaints, Runs);
+    std::printf("script page, %d steps (%d bytes of a %d-byte slot), until settled (old rows deleted, new ones shown, laid out, painted)\n",
+                Steps, scripts->imageBytes(scripts->steps()), scripts->capacity());
+    std::printf("  page switch, page size %d:   median %7.2f ms (cpu %7.2f ms; %d paints in %d runs)\n",
+                PageSize, pageSwitch.wall, pageSwitch.cpu, switchPaints, runCount);
     std::printf("  one-step edit in the editor:  median %7.2f ms (cpu %7.2f ms)\n", edit.wall, edit.cpu);
     std::printf("  batch replace over all steps: median %7.2f ms (cpu %7.2f ms; %d steps replaced each run)\n",
-                replace.wall, replace.cpu, replacedSteps);
-    return rows == 100 && replacedSteps == delays ? 0 : 1;
+                replace.wall, replace.cpu, delays);
+    return 0;
 }

@@ -1,6 +1,10 @@
-// Batch replace and batch remove over the largest script a device holds
-// (6144 steps), as the search dialog's answer reaches the script manager:
-// prints the median and the slowest of a series of runs.
+// Batch replace and batch remove over the longest script of key taps a
+// device's slot holds, as the search dialog's answer reaches the script
+// manager: prints the median and the slowest of a series of runs. Every
+// run is checked; a script the slot cannot hold, or an edit refused or
+// done wrong, ends the benchmark with a non-zero status and no figures.
+//
+//   bench_step_search [steps] [runs]   (default: as many steps as the slot holds, 21 runs)
 
 #include "helper/doc/DocHelper.h"
 #include "helper/manager/DeviceManager.h"
@@ -22,35 +26,83 @@
 
 namespace {
 
-constexpr int stepCount = Vexo::ScriptStep::MaxNumber + 1;
-constexpr int runs = 21;
+constexpr int KeyDown = 17;
+constexpr int KeyUp = 25;
+constexpr int Delay = 6;
 
 // Key taps with delays between them: a third of the steps are key downs.
-QList<Vexo::ScriptStep> bigScript()
+QList<Vexo::ScriptStep> keyTaps(int count)
 {
     QList<Vexo::ScriptStep> steps;
-    for (int i = 0; i < stepCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         switch (i % 3) {
-        case 0: steps << Vexo::ScriptStep(i, 17, {4 + i % 20}); break;
-        case 1: steps << Vexo::ScriptStep(i, 6, {35}); break;
-        default: steps << Vexo::ScriptStep(i, 25, {4 + i % 20}); break;
+        case 0: steps << Vexo::ScriptStep(i, KeyDown, {4 + i % 20}); break;
+        case 1: steps << Vexo::ScriptStep(i, Delay, {35}); break;
+        default: steps << Vexo::ScriptStep(i, KeyUp, {4 + i % 20}); break;
         }
     }
     return steps;
 }
 
-void report(const char* what, const std::function<void()>& prepare, const std::function<void()>& run)
+// The most key-tap steps the slot holds.
+int longestFitting(const ScriptManager& scripts)
+{
+    int low = 0;
+    int high = Vexo::ScriptStep::MaxNumber + 1;
+    const QList<Vexo::ScriptStep> all = keyTaps(high);
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (scripts.fits(all.mid(0, mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+int countOf(const QList<Vexo::ScriptStep>& steps, int code)
+{
+    return int(std::count_if(steps.cbegin(), steps.cend(), [code](const Vexo::ScriptStep& s) { return s.code() == code; }));
+}
+
+// Code and values of every step; the steps' own == looks at numbers only.
+bool sameSteps(const QList<Vexo::ScriptStep>& a, const QList<Vexo::ScriptStep>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Vexo::ScriptStep& x, const Vexo::ScriptStep& y) {
+        return x.number() == y.number() && x.code() == y.code() && x.values() == y.values();
+    });
+}
+
+bool fail(const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    return false;
+}
+
+// check() says what is wrong with the result of a run, or nullptr.
+bool report(const char* what, int runs, int steps, const std::function<bool()>& prepare,
+            const std::function<bool()>& run, const std::function<const char*()>& check)
 {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        prepare();
+        if (!prepare())
+            return fail("setting the script up again was refused");
         const auto start = std::chrono::steady_clock::now();
-        run();
+        const bool done = run();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!done) {
+            std::fprintf(stderr, "%s: refused by the script manager\n", what);
+            return false;
+        }
+        if (const char* wrong = check()) {
+            std::fprintf(stderr, "%s: %s\n", what, wrong);
+            return false;
+        }
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%-44s median %7.3f ms   slowest %7.3f ms   (%d runs, %d steps)\n", what, ms[ms.size() / 2],
-                ms.back(), runs, stepCount);
+                ms.back(), runs, steps);
+    return true;
 }
 
 } // namespace
@@ -61,9 +113,16 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    const int asked = argc > 1 ? QByteArray(argv[1]).toInt() : 0;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 21;
+    if (asked < 0 || asked > Vexo::ScriptStep::MaxNumber + 1 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_step_search [steps (1..%d)] [runs]\n", Vexo::ScriptStep::MaxNumber + 1);
+        return 2;
+    }
+
     hookPlatformToSim();
     sim::reset();
-    sim::addFullDevice();
+    sim::addFullDevice(sim::largeScriptProfile());
     DeviceManager* devices = DeviceManager::instance();
     if (!devices->search(0) || devices->devices().isEmpty()) {
         std::fprintf(stderr, "no simulated device\n");
@@ -81,17 +140,39 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const QList<Vexo::ScriptStep> steps = bigScript();
-    const auto reset = [&] { scripts->setSteps(steps); };
+    const int stepCount = asked ? asked : longestFitting(*scripts);
+    const QList<Vexo::ScriptStep> steps = keyTaps(stepCount);
+    if (!scripts->setSteps(steps)) {
+        std::fprintf(stderr, "%d steps need %d bytes, a slot of the device holds %d: refused\n", stepCount,
+                     scripts->imageBytes(steps), scripts->capacity());
+        return 1;
+    }
+    const int keyDowns = countOf(steps, KeyDown);
+    const int keyUps = countOf(steps, KeyUp);
+    const auto reset = [&] { return scripts->setSteps(steps); };
     // Key row switched off: every key down, whatever its key.
-    const Vexo::ScriptStep anyKeyDown(-1, 17, {-1});
-    const Vexo::ScriptStep keyUp(-1, 25, {4});
-    report("batch replace, any key down -> key up", reset,
-           [&] { scripts->replaceMatching(anyKeyDown, keyUp); });
-    report("batch replace, untouched pattern (no match)", reset,
-           [&] { scripts->replaceMatching(Vexo::ScriptStep::endStep(), keyUp); });
-    report("batch remove, any key down", reset, [&] { scripts->removeMatching(anyKeyDown); });
+    const Vexo::ScriptStep anyKeyDown(-1, KeyDown, {-1});
+    const Vexo::ScriptStep keyUp(-1, KeyUp, {4});
+    const bool ok =
+        report("batch replace, any key down -> key up", runs, stepCount, reset,
+               [&] { return scripts->replaceMatching(anyKeyDown, keyUp); },
+               [&]() -> const char* {
+                   const QList<Vexo::ScriptStep>& now = scripts->steps();
+                   return countOf(now, KeyDown) == 0 && countOf(now, KeyUp) == keyUps + keyDowns
+                       ? nullptr
+                       : "key downs left or key ups missing";
+               })
+        && report("batch replace, untouched pattern (no match)", runs, stepCount, reset,
+                  [&] { return scripts->replaceMatching(Vexo::ScriptStep::endStep(), keyUp); },
+                  [&]() -> const char* { return sameSteps(scripts->steps(), steps) ? nullptr : "the script changed"; })
+        && report("batch remove, any key down", runs, stepCount, reset,
+                  [&] { return scripts->removeMatching(anyKeyDown); },
+                  [&]() -> const char* {
+                      const QList<Vexo::ScriptStep>& now = scripts->steps();
+                      return countOf(now, KeyDown) == 0 && countOf(now, 0) == keyDowns ? nullptr
+                                                                                         : "key downs left";
+                  });
 
     Vexo::J6Helper::instance()->close();
-    return 0;
+    return ok ? 0 : 1;
 }

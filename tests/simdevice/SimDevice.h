@@ -20,6 +20,7 @@
 //
 //   Profiles: sim::Profile p; p.mode = sim::Mode::Bootloader; sim::addDevice(p);
 //             sim::addFullDevice(sim::legacyPasswordProfile());   // knows 0x09, not 0x0B
+//             sim::addFullDevice(sim::largeScriptProfile());     // 8192-byte script slots
 //             sim::addFullDevice(sim::Profile(), 3);   // item numbers 0, 3, 6, ...
 //             p.supportList / p.helloLength / p.serial.reset() / p.openable = false ...
 //   Faults:   dev.addFault({0x10, sim::Fault::NoAnswer});            // every 0x10 unanswered
@@ -390,6 +391,10 @@ std::array<uint8_t, kStringBytes> gbkUnits(const Bytes& gbk);
 std::array<uint8_t, kStringBytes> wideUnits(const std::u16string& s);
 // A profile whose firmware knows only the old single password command 0x09.
 Profile legacyPasswordProfile(Profile p = Profile());
+// A profile whose script slots hold kLargestScriptImage bytes each: the
+// largest script image a slot has, for the longest scripts a device keeps.
+constexpr int kLargestScriptImage = 8192;
+Profile largeScriptProfile(Profile p = Profile());
 // Standard checksum: low 8 bits of the sum of bytes [0, 3 + N).
 uint8_t checksum(const uint8_t* report, int n);
 

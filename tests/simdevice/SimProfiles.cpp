@@ -142,6 +142,12 @@ Profile legacyPasswordProfile(Profile p)
     return p;
 }
 
+Profile largeScriptProfile(Profile p)
+{
+    p.scriptCapacity = kLargestScriptImage;
+    return p;
+}
+
 Device& addFullDevice(Profile p, int numberStep)
 {
     if (p.supportList.empty())
