@@ -17,16 +17,11 @@
 #include "component/VirtualKey.h"
 #include "component/VirtualKeyboard.h"
 #include "helper/Translator.h"
+#include "support/BenchUtil.h"
 #include "view/KeyboardView.h"
 #include "views/PageFixture.h"
 
 namespace {
-
-void quietInfo(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 constexpr int Layers = 4;
 constexpr int Keys = 16;
@@ -50,7 +45,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(quietInfo);
+    qInstallMessageHandler(bench::quietLog);
     Translator::instance()->init();
     viewtest::resetBus();
     sim::addFullDevice();

@@ -30,6 +30,7 @@
 #include "helper/Theme.h"
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
+#include "support/BenchUtil.h"
 #include "support/FileDialogs.h"
 #include "view/LocalScriptView.h"
 
@@ -38,26 +39,6 @@ namespace {
 // Steps per script: the size of a script recorded from a few seconds of
 // typing, which gives about 37 MB for 20,000 scripts.
 const int StepsPerScript = 48;
-
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// Kilobytes of a /proc status field ("VmRSS", "VmHWM") of a process.
-long statusKb(const QString& pid, const char* field)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // CPU seconds a process has used (user and system).
 double cpuSeconds(const QString& pid)
@@ -69,26 +50,6 @@ double cpuSeconds(const QString& pid)
     // The fields after the command name, which may hold blanks.
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
-double mb(long kb)
-{
-    return kb / 1024.0;
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-void settle()
-{
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 }
 
 QByteArray collectionText(int scripts)
@@ -126,11 +87,11 @@ template <typename F>
 Timed timed(F&& action)
 {
     QElapsedTimer timer;
-    const double cpu = cpuMs();
+    const double cpu = bench::cpuMs();
     timer.start();
     action();
-    settle();
-    return {timer.nsecsElapsed() / 1e6, cpuMs() - cpu};
+    bench::settle();
+    return {timer.nsecsElapsed() / 1e6, bench::cpuMs() - cpu};
 }
 
 int rowsBuilt(const LocalScriptManage* page)
@@ -159,13 +120,13 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(bench::quietLog);
     Translator::instance()->init();
     // The program's own style sheet: every row is polished through it.
     app.setStyleSheet(Theme::instance()->style());
     Utils::setAppDirPath(home.path());
     const QString self = QString::number(QCoreApplication::applicationPid());
-    const long base = statusKb(self, "VmRSS");
+    const long base = bench::statusKb(self, "VmRSS");
 
     LocalScriptManager* collection = LocalScriptManager::instance();
     FileDialogs dialogs;
@@ -176,7 +137,7 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
         std::fprintf(stderr, "reading the collection failed\n");
         return 1;
     }
-    const long afterRead = statusKb(self, "VmRSS");
+    const long afterRead = bench::statusKb(self, "VmRSS");
 
     LocalScriptView* view = nullptr;
     const Timed list = timed([&] {
@@ -188,7 +149,7 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
     LocalScriptManage* page = view->managePage();
     const int rows = rowsBuilt(page);
     const int listed = page->list()->count();
-    const long afterList = statusKb(self, "VmRSS");
+    const long afterList = bench::statusKb(self, "VmRSS");
     if (rows == 0 || listed == 0 || !page->row(0) || page->row(0)->title() != QLatin1String("Script 0"))
         return failed("listing: the first scripts are not shown");
 
@@ -216,18 +177,18 @@ int runOne(int argc, char** argv, const QString& path, int scripts)
     });
     if (lastTitle(page) != QStringLiteral("Script %1").arg(scripts - 1))
         return failed("the last script is not shown");
-    const long peak = statusKb(self, "VmHWM");
+    const long peak = bench::statusKb(self, "VmHWM");
 
     std::printf("%d scripts (%.1f MB file), Release figures are the ones that count\n", scripts,
                 QFileInfo(path).size() / 1048576.0);
-    std::printf("  read the file:        %8.1f ms (cpu %8.1f ms), memory +%.1f MB\n", read.wall, read.cpu, mb(afterRead - base));
+    std::printf("  read the file:        %8.1f ms (cpu %8.1f ms), memory +%.1f MB\n", read.wall, read.cpu, bench::mb(afterRead - base));
     std::printf("  list it, shown:       %8.1f ms (cpu %8.1f ms), memory +%.1f MB, %d row widgets, %d list items\n",
-                list.wall, list.cpu, mb(afterList - afterRead), rows, listed);
+                list.wall, list.cpu, bench::mb(afterList - afterRead), rows, listed);
     std::printf("  read and list:        %8.1f ms\n", read.wall + list.wall);
     std::printf("  search \"7\" (%5d):    %8.1f ms; all again %8.1f ms; to the last scripts %8.1f ms\n", found,
                 search.wall, all.wall, last.wall);
     std::printf("  process memory:       %8.1f MB now, %.1f MB peak (%.1f MB before reading)\n",
-                mb(statusKb(self, "VmRSS")), mb(peak), mb(base));
+                bench::mb(bench::statusKb(self, "VmRSS")), bench::mb(peak), bench::mb(base));
     return 0;
 }
 
@@ -277,7 +238,7 @@ int main(int argc, char** argv)
             const QString pid = QString::number(run.processId());
             std::fprintf(stderr, "%d scripts (%.1f MB file): not listed after %d s (cpu %.1f s); %.1f MB held, %.1f MB peak\n",
                         scripts, QFileInfo(path).size() / 1048576.0, timeout, cpuSeconds(pid),
-                        mb(statusKb(pid, "VmRSS")), mb(statusKb(pid, "VmHWM")));
+                        bench::mb(bench::statusKb(pid, "VmRSS")), bench::mb(bench::statusKb(pid, "VmHWM")));
             run.kill();
             run.waitForFinished();
             result = 1;

@@ -17,6 +17,7 @@
 #include "helper/vexo/VexoData.h"
 #include "protocol/J6Platform.h"
 #include "simdevice/SimDevice.h"
+#include "support/BenchUtil.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,13 +34,6 @@ struct Run {
     double cpuMs = 0;
     bool ok = true;
 };
-
-double cpuNowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
 
 bool read(Vexo::J6Helper &helper, int apiType)
 {
@@ -61,7 +55,7 @@ Run readFullDevice(int latencyMs)
     sim::setLatencyMs(latencyMs);
     const long before = dev.exchanges();
     const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = cpuNowMs();
+    const double cpuStart = bench::cpuMs();
 
     for (int type : {ApiType::KeyMap, ApiType::Buttons, ApiType::Light, ApiType::Palette,
                      ApiType::OptionByte, ApiType::OkPwd, ApiType::StringGbk, ApiType::Touch,
@@ -80,7 +74,7 @@ Run readFullDevice(int latencyMs)
         run.ok = read(helper, ApiType::Script) && run.ok;
     }
 
-    run.cpuMs = cpuNowMs() - cpuStart;
+    run.cpuMs = bench::cpuMs() - cpuStart;
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     run.exchanges = dev.exchanges() - before;
     run.ok = run.ok && run.exchanges > 0;
@@ -113,23 +107,17 @@ Run initFullDevice(int latencyMs)
     sim::setLatencyMs(latencyMs);
     const long before = dev.exchanges();
     const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = cpuNowMs();
+    const double cpuStart = bench::cpuMs();
 
     run.ok = device->init();
 
-    run.cpuMs = cpuNowMs() - cpuStart;
+    run.cpuMs = bench::cpuMs() - cpuStart;
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     run.exchanges = dev.exchanges() - before;
     run.ok = run.ok && run.exchanges > 0;
     Vexo::J6Helper::instance()->close();
     manager->clear();
     return run;
-}
-
-void quietInfo(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
@@ -165,7 +153,7 @@ int main(int argc, char **argv)
         cpuPerExchange += idle.cpuMs / double(idle.exchanges) / repeats;
     }
     // The managers log every connect; only warnings matter here.
-    qInstallMessageHandler(quietInfo);
+    qInstallMessageHandler(bench::quietLog);
     Translator::instance()->init();
     if (!initFullDevice(0).ok)
         return failed("initialising the device");

@@ -33,6 +33,7 @@
 #include "helper/manager/ScriptManager.h"
 #include "helper/manager/VexoDevice.h"
 #include "simdevice/SimDevice.h"
+#include "support/BenchUtil.h"
 #include "support/SimPlatform.h"
 #include "view/ScriptStepEditDialog.h"
 #include "view/ScriptView.h"
@@ -59,30 +60,12 @@ protected:
     }
 };
 
-// Runs what the event loop would run after the user's action: deferred
-// deletions, showing and polishing the new rows, the list's delayed layout
-// and the repaint, each of which may post the next.
-void settle()
-{
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Wall-clock and thread CPU medians: the first is what the user waits for,
 // the second stays comparable on a loaded machine.
 struct Median {
     double wall = 0;
     double cpu = 0;
 };
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 double median(std::vector<double> times)
 {
@@ -104,11 +87,11 @@ Median medianMs(const std::function<void(int, const std::function<void()>&)>& ru
         double cpuStart = 0;
         run(i, [&] {
             timer.start();
-            cpuStart = cpuMs();
+            cpuStart = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
         });
-        settle();
+        bench::settle();
         wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(cpuMs() - cpuStart);
+        cpu.push_back(bench::cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
         ok = done(i);
     }
     return {median(wall), median(cpu)};
@@ -159,22 +142,6 @@ QList<Vexo::ScriptStep> mixedSteps(int count)
     return steps;
 }
 
-// The most steps of the mix the slot holds.
-int longestFitting(const ScriptManager& scripts)
-{
-    int low = 0;
-    int high = Vexo::ScriptStep::MaxNumber + 1;
-    const QList<Vexo::ScriptStep> all = mixedSteps(high);
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (scripts.fits(all.mid(0, mid)))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return low;
-}
-
 int failed(const char* why)
 {
     std::fprintf(stderr, "%s\n", why);
@@ -217,7 +184,7 @@ int main(int argc, char** argv)
     if (!scripts->init())
         return failed("no scripts");
 
-    const int Steps = asked ? asked : longestFitting(*scripts);
+    const int Steps = asked ? asked : bench::longestFitting(mixedSteps(Vexo::ScriptStep::MaxNumber + 1), [&](const QList<Vexo::ScriptStep>& s) { return scripts->fits(s); });
     if (Steps < 2 * PageSize) {
         std::fprintf(stderr, "a slot of the device holds only %d steps, fewer than two pages\n", Steps);
         return 1;
@@ -238,7 +205,7 @@ int main(int argc, char** argv)
     view.stepList()->viewport()->installEventFilter(&painted);
     QComboBox* sizes = view.paginator()->findChild<QComboBox*>();
     sizes->setCurrentIndex(sizes->findData(QString::number(PageSize)));
-    settle();
+    bench::settle();
     const int pages = Steps / PageSize;
 
     painted.paints = 0;
@@ -264,11 +231,11 @@ int main(int argc, char** argv)
     const int first = (middle - 1) * PageSize;
     const int edited = first + (1 - first % 7 + 7) % 7;
     view.paginator()->setPage(Steps, middle);
-    settle();
+    bench::settle();
     if (!view.row(edited))
         return failed("the step to edit is not shown");
     emit view.row(edited)->clicked();
-    settle();
+    bench::settle();
     QSpinBox* delay = numberOf(view.stepEditor()->form(), 0);
     if (!delay)
         return failed("the step editor shows no delay");
@@ -293,7 +260,7 @@ int main(int argc, char** argv)
     QSpinBox* replaced = numberOf(search->replacePage()->form(), 0);
     if (!replaced)
         return failed("the replace form shows no delay");
-    settle();
+    bench::settle();
     bool confirmed = false;
     const Median replace = medianMs(
         [&](int i, const std::function<void()>& start) {

@@ -20,6 +20,7 @@
 #include "helper/Theme.h"
 #include "helper/Translator.h"
 #include "helper/utils/Utils.h"
+#include "support/BenchUtil.h"
 #include "view/SelectScriptDialog.h"
 
 namespace {
@@ -27,46 +28,6 @@ namespace {
 // The longest a dialog may take to be painted before the run counts as
 // failed rather than slow.
 const int PaintDeadlineMs = 60000;
-
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// Kilobytes of a /proc status field ("VmRSS", "VmHWM") of a process.
-long statusKb(const QString& pid, const char* field)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-double mb(long kb)
-{
-    return kb / 1024.0;
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-void settle()
-{
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 // Tells when the list has been painted at least once.
 class PaintWatch : public QObject
@@ -110,16 +71,16 @@ int runOne(int argc, char** argv, int size)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(bench::quietLog);
     Translator::instance()->init();
     // The program's own style sheet: every row is polished through it.
     app.setStyleSheet(Theme::instance()->style());
     Utils::setAppDirPath(home.path());
 
     const QList<LocalScript> scripts = collection(size);
-    settle();
+    bench::settle();
     const QString self = QString::number(QCoreApplication::applicationPid());
-    const long before = statusKb(self, "VmRSS");
+    const long before = bench::statusKb(self, "VmRSS");
     if (before < 0) {
         std::fprintf(stderr, "cannot read the process memory from /proc\n");
         return 1;
@@ -127,7 +88,7 @@ int runOne(int argc, char** argv, int size)
 
     PaintWatch watch;
     QElapsedTimer timer;
-    const double cpu = cpuMs();
+    const double cpu = bench::cpuMs();
     timer.start();
     auto* dialog = new SelectScriptDialog;
     dialog->setScripts(scripts);
@@ -135,10 +96,10 @@ int runOne(int argc, char** argv, int size)
     dialog->show();
     while (!watch.painted && timer.elapsed() < PaintDeadlineMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    settle();
+    bench::settle();
     const double wall = timer.nsecsElapsed() / 1e6;
-    const double cpuUsed = cpuMs() - cpu;
-    const long after = statusKb(self, "VmRSS");
+    const double cpuUsed = bench::cpuMs() - cpu;
+    const long after = bench::statusKb(self, "VmRSS");
 
     if (!watch.painted) {
         std::fprintf(stderr, "%d scripts: the list was not painted within %d s\n", size, PaintDeadlineMs / 1000);
@@ -150,7 +111,7 @@ int runOne(int argc, char** argv, int size)
     }
     const int widgets = dialog->list()->findChildren<QWidget*>().size();
     std::printf("%6d scripts: opened in %8.1f ms (cpu %8.1f ms), memory +%6.1f MB, %d widgets in the list\n", size,
-                wall, cpuUsed, mb(after - before), widgets);
+                wall, cpuUsed, bench::mb(after - before), widgets);
     std::fflush(stdout);
     delete dialog;
     return 0;
@@ -199,7 +160,7 @@ int main(int argc, char** argv)
         if (!run.waitForFinished(timeout * 1000)) {
             const QString pid = QString::number(run.processId());
             std::printf("%6d scripts: not open after %d s; %.1f MB held\n", size, timeout,
-                        mb(statusKb(pid, "VmRSS")));
+                        bench::mb(bench::statusKb(pid, "VmRSS")));
             run.kill();
             run.waitForFinished();
             result = 1;

@@ -13,6 +13,7 @@
 #include "helper/vexo/J6Helper.h"
 #include "helper/vexo/VexoData.h"
 #include "simdevice/SimDevice.h"
+#include "support/BenchUtil.h"
 #include "support/SimPlatform.h"
 
 #include <QCoreApplication>
@@ -42,22 +43,6 @@ QList<Vexo::ScriptStep> keyTaps(int count)
         }
     }
     return steps;
-}
-
-// The most key-tap steps the slot holds.
-int longestFitting(const ScriptManager& scripts)
-{
-    int low = 0;
-    int high = Vexo::ScriptStep::MaxNumber + 1;
-    const QList<Vexo::ScriptStep> all = keyTaps(high);
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (scripts.fits(all.mid(0, mid)))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return low;
 }
 
 int countOf(const QList<Vexo::ScriptStep>& steps, int code)
@@ -140,7 +125,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int stepCount = asked ? asked : longestFitting(*scripts);
+    const int stepCount = asked ? asked : bench::longestFitting(keyTaps(Vexo::ScriptStep::MaxNumber + 1), [&](const QList<Vexo::ScriptStep>& s) { return scripts->fits(s); });
     const QList<Vexo::ScriptStep> steps = keyTaps(stepCount);
     if (!scripts->setSteps(steps)) {
         std::fprintf(stderr, "%d steps need %d bytes, a slot of the device holds %d: refused\n", stepCount,
