@@ -107,6 +107,23 @@ inline void answerBox(QString* text, bool ok = true)
     });
 }
 
+// Answers every message box with OK from now until the test's cleanup,
+// keeping their texts.
+inline void answerEveryBox(QStringList* texts)
+{
+    auto* timer = new QTimer(&pendingAnswers());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [texts] {
+        auto* box = qobject_cast<IMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        *texts << box->text();
+        clickOk(box);
+    });
+    timer->start();
+    modalguard::expect(timer, [](QWidget* w) { return qobject_cast<IMessageBox*>(w) != nullptr; });
+}
+
 // Runs `close` inside a running event loop and returns the loop's exit code:
 // -1 when the close did not end the loop within five seconds.
 inline int runUntil(const std::function<void()>& close)

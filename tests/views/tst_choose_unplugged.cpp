@@ -39,23 +39,6 @@ sim::Profile withoutScripts()
     return p;
 }
 
-// Answers every message box from now until the test's cleanup, keeping
-// their texts.
-void answerEveryBox(QStringList* texts)
-{
-    auto* timer = new QTimer(&pendingAnswers());
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [texts] {
-        auto* box = qobject_cast<IMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        *texts << box->text();
-        clickOk(box);
-    });
-    timer->start();
-    modalguard::expect(timer, [](QWidget* w) { return qobject_cast<IMessageBox*>(w) != nullptr; });
-}
-
 // Picks the first device of the chooser, as the user would, once start()
 // has searched.
 void pickFirst(AppWindows& windows)

@@ -246,21 +246,6 @@ const std::vector<EditPath>& editPaths()
     return paths;
 }
 
-// Answers every message box with OK and keeps its text, until the test ends.
-void answerEveryBox(QStringList* texts)
-{
-    auto* timer = new QTimer(&pendingAnswers());
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [texts] {
-        auto* box = qobject_cast<IMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        *texts << box->text();
-        clickOk(box);
-    });
-    timer->start();
-}
-
 } // namespace
 
 class TestRefusedEdits : public QObject
