@@ -123,10 +123,8 @@ OptionByteView::OptionByteView(QWidget* parent)
     }
     layout->addWidget(m_list);
     // Accepted or refused, the rows show the record afterwards; a refusal
-    // is also told.
-    connect(m_manager, &Manager::valueChanged, m_rebuilder, [this](bool state) {
-        m_rebuilder->request(state ? QString() : RowRebuilder::refusedText());
-    });
+    // of the page's own write is also told.
+    connect(m_manager, &Manager::valueChanged, m_rebuilder, [this] { m_rebuilder->request(); });
     createOptionListView();
 }
 
@@ -165,7 +163,7 @@ void OptionByteView::createOptionListView()
 
 void OptionByteView::onRowChanged(int index, int value)
 {
-    m_manager->setValue(index, value);
+    m_rebuilder->watchWrites(m_manager, [this, index, value] { m_manager->setValue(index, value); });
 }
 
 void OptionByteView::updateDisplayIcon()
@@ -193,5 +191,5 @@ void OptionByteView::onDisplayChosen(const QList<int>& params)
         return;
     for (int k = 0; k < params.size(); ++k)
         values[k] = params.at(k);
-    m_manager->setValue(values);
+    m_rebuilder->watchWrites(m_manager, [this, &values] { m_manager->setValue(values); });
 }

@@ -42,7 +42,7 @@ RowRebuilder::RowRebuilder(QWidget* page, std::function<void()> rebuild)
 void RowRebuilder::onValueChanged(bool state)
 {
     if (!state)
-        request(refusedText());
+        request();
 }
 
 void RowRebuilder::watchWrites(Manager* manager, const std::function<void()>& writes)

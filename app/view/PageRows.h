@@ -57,10 +57,10 @@ class RowRebuilder : public QObject
 public:
     RowRebuilder(QWidget* page, std::function<void()> rebuild = {});
 
-    // For a manager's valueChanged: a failed write rebuilds and tells.
+    // For a manager's valueChanged: the rows follow every failed write,
+    // a restore's included; only the page's own writes are told.
     void onValueChanged(bool state);
-    // For pages that do not follow every failed write of their manager:
-    // runs the page's own writes (one edit, or a dialog that writes on
+    // Runs the page's own writes (one edit, or a dialog that writes on
     // each change); when the device did not take one of them, rebuilds
     // and tells once, after they are over.
     void watchWrites(Manager* manager, const std::function<void()>& writes);

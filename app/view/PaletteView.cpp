@@ -207,7 +207,7 @@ void PaletteView::writePalette(int number, const std::function<void(Vexo::Palett
     if (!palette)
         return;
     change(*palette);
-    m_manager->setItem(*palette);
+    m_rebuilder->watchWrites(m_manager, [this, &palette] { m_manager->setItem(*palette); });
 }
 
 void PaletteView::setColor(int palette, int index, const QColor& color)

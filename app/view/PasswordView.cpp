@@ -44,5 +44,5 @@ void PasswordView::onValueChanged(int id, const QString& text)
         m_rebuilder->request(Translator::translate("密码最长 57 字节（一个汉字占 3 字节），未写入设备"));
         return;
     }
-    m_manager->setItem(Vexo::Password(id, text));
+    m_rebuilder->watchWrites(m_manager, [this, id, &text] { m_manager->setItem(Vexo::Password(id, text)); });
 }

@@ -64,5 +64,5 @@ void StringView::onValueChanged(int id, const QString& text)
         m_rebuilder->request(Translator::translate("所选编码无法保存这段文字，未写入设备"));
         return;
     }
-    m_manager->setItem(Vexo::String(id, text));
+    m_rebuilder->watchWrites(m_manager, [this, id, &text] { m_manager->setItem(Vexo::String(id, text)); });
 }

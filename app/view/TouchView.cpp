@@ -39,7 +39,7 @@ void TouchView::reload()
         m_list->setItemWidget(item, slider);
         // Connected after the value is set: building the rows writes nothing.
         connect(slider, &NumberSlider::valuesChanged, this, [this, number](int value) {
-            m_manager->setItem(Vexo::Touch(number, value));
+            m_rebuilder->watchWrites(m_manager, [this, number, value] { m_manager->setItem(Vexo::Touch(number, value)); });
         });
     }
 }

@@ -11,6 +11,7 @@
 
 #include "ViewTestUtil.h"
 #include "support/ModalHelper.h"
+#include "support/StoredState.h"
 #include "component/CheckTree.h"
 #include "component/Icon.h"
 #include "helper/BackUp.h"
@@ -357,6 +358,60 @@ private slots:
             QCOMPARE(held, pagetestInts(stored));
         }
         QVERIFY(window.saveButton()->isEnabled());
+    }
+
+    // A write the device refuses during a restore is told once, by the
+    // restore's own report: the page of that kind does not add its own.
+    void refusedRestoreIsToldOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("palettes") << 17;
+        QTest::newRow("touch keys") << 10;
+        QTest::newRow("passwords") << 11;
+        QTest::newRow("strings") << 12;
+        QTest::newRow("option bytes") << 252;
+    }
+    void refusedRestoreIsToldOnce()
+    {
+        QFETCH(int, code);
+        sim::Device& dev = sim::addFullDevice();
+        dev.profile().supportList = {uint8_t(code)};
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        window.show();
+        BackupView* view = window.backupView();
+        tickAll(view->tree());
+        savePath = dir.filePath(QStringLiteral("backup.json"));
+        view->confirmIcon()->click();
+        QVERIFY(QFile::exists(savePath));
+        if (code == 12) {
+            // Strings the device still holds as saved are not written again.
+            for (sim::StringSlot& slot : dev.working().strings) {
+                slot.bytes.fill(0);
+                slot.bytes[0] = 'z';
+            }
+            dev.persisted() = dev.working();
+            QVERIFY(VexoDevice::instance()->init());
+            window.render();
+        }
+
+        view = window.backupView();
+        openPath = savePath;
+        view->restoreIcon()->click();
+        tickAll(view->tree());
+        dev.addFault({code, sim::Fault::Refuse, 0, 1});
+        const sim::State before = dev.working();
+        QStringList told;
+        answerEveryBox(&told);
+        view->confirmIcon()->click();
+        QTest::qWait(200);
+        // Restoring option bytes is asked about first.
+        if (code == 252 && !told.isEmpty())
+            told.removeFirst();
+        QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" || "))));
+        QVERIFY2(told.first().startsWith(Translator::translate("以下设置未能恢复：")), qPrintable(told.first()));
+        QCOMPARE(storedstate::differences(before, dev.working()), QStringList());
     }
 
     // A name typed without its suffix is asked about when name.json exists.
