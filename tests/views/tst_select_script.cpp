@@ -2,7 +2,9 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 
 #include "ViewTestUtil.h"
@@ -58,9 +60,36 @@ void clickRow(SelectScriptDialog& dialog, int position, Spot spot = Spot::Label)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The program's look on the whole application while it lives.
+struct Themed
+{
+    Themed() { qApp->setStyleSheet(Theme::instance()->style()); }
+    ~Themed() { qApp->setStyleSheet(QString()); }
+};
+
+// Where the style puts the handle of a scroll bar, as it draws and drags it.
+QRect handleRect(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
+Q_DECLARE_METATYPE(Qt::Orientation)
 
 class TestSelectScript : public QObject
 {
@@ -206,6 +235,81 @@ private slots:
         clickRow(dialog, 0);
         QCOMPARE(dialog.selection(), (QList<int>{0, count - 1}));
         QVERIFY(dialog.okButton()->isEnabled());
+    }
+
+    // 20,000 rows against a page of a dozen: the handle keeps a length the
+    // pointer can take, in either direction, and stays inside its bar.
+    void aLongListHasAHandleToDrag_data()
+    {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::newRow("the list's own, vertical") << Qt::Vertical;
+        QTest::newRow("horizontal") << Qt::Horizontal;
+    }
+    void aLongListHasAHandleToDrag()
+    {
+        QFETCH(Qt::Orientation, orientation);
+        const Themed themed;
+        SelectScriptDialog dialog;
+        dialog.setScripts(scripts(20000));
+        QScrollBar* bar = dialog.list()->verticalScrollBar();
+        if (orientation == Qt::Horizontal)
+            bar = new QScrollBar(Qt::Horizontal, &dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (orientation == Qt::Horizontal) {
+            // As long as the list is tall, over the same range.
+            const QScrollBar* list = dialog.list()->verticalScrollBar();
+            bar->resize(list->height(), list->width());
+            bar->setRange(list->minimum(), list->maximum());
+            bar->setPageStep(list->pageStep());
+        }
+        QVERIFY2(bar->maximum() > 1000 * bar->pageStep(), qPrintable(QString::number(bar->maximum())));
+
+        for (int value : { bar->minimum(), bar->maximum() }) {
+            bar->setValue(value);
+            const QRect handle = handleRect(bar);
+            const int length = orientation == Qt::Vertical ? handle.height() : handle.width();
+            QVERIFY2(length >= 32, qPrintable(QStringLiteral("handle %1 px at %2").arg(length).arg(value)));
+            QVERIFY(bar->rect().contains(handle));
+        }
+    }
+
+    // Space ticks the current row, so the current row is marked, ticked or
+    // not, while the list has the keys.
+    void theCurrentRowIsMarked_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("unticked") << false;
+        QTest::newRow("ticked") << true;
+    }
+    void theCurrentRowIsMarked()
+    {
+        QFETCH(bool, ticked);
+        const Themed themed;
+        SelectScriptDialog dialog;
+        dialog.setScripts(scripts(6));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QListWidget* list = dialog.list();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        if (ticked) {
+            dialog.toggle(1);
+            dialog.toggle(3);
+        }
+        list->setCurrentRow(3);
+
+        // A blank spot right of the label, on the current row and on another
+        // row of the same state.
+        const QImage shot = list->viewport()->grab().toImage();
+        const auto blank = [&](int row) {
+            const QRect rect = list->visualItemRect(dialog.row(row));
+            return shot.pixelColor(QPoint(rect.right() - 24, rect.center().y()) * shot.devicePixelRatio());
+        };
+        QVERIFY2(blank(3) != blank(1), qPrintable(blank(3).name()));
+        QCOMPARE(blank(5), blank(1));
+        QCOMPARE(dialog.isTicked(3), ticked);
     }
 
     void okReportsTheSelectionCancelNothing()
