@@ -1,9 +1,11 @@
 #include "view/LocalScriptView.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -213,6 +215,25 @@ void LocalScriptManage::setRow(LocalScriptWidget* row, const LocalScript& script
 LocalScriptWidget* LocalScriptManage::row(int index) const
 {
     return qobject_cast<LocalScriptWidget*>(m_list->itemWidget(m_list->item(index)));
+}
+
+void LocalScriptManage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // After the page is on the screen, so the box stands over the empty list
+    // it explains.
+    QMetaObject::invokeMethod(this, &LocalScriptManage::tellRefusedFile, Qt::QueuedConnection);
+}
+
+// A collection that could not be read leaves the page empty: say why, once.
+// The file stays as it is; a save asks for a name.
+void LocalScriptManage::tellRefusedFile()
+{
+    const QString file = m_collection->takeRefusedFile();
+    if (file.isEmpty())
+        return;
+    const QString text = Translator::translate(QStringLiteral("无法打开：文件不是可读的本地脚本文件"));
+    IMessageBox::warn(text + QLatin1Char('\n') + QDir::toNativeSeparators(file), this);
 }
 
 bool LocalScriptManage::confirmDiscard(const QString& question)

@@ -72,7 +72,11 @@ public:
 signals:
     void editScript(int id);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void tellRefusedFile();
     // A collection may hold tens of thousands of scripts: only one page of
     // them has rows.
     void renderPage(int index, int size);

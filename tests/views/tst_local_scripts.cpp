@@ -464,6 +464,76 @@ private slots:
         QDir(chosen).removeRecursively();
     }
 
+    // The default collection as the first use finds it. One it cannot read
+    // is told once, named, the first time the page shows, and stays as it
+    // is; the page is empty.
+    void unreadableDefaultIsToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("not JSON") << QByteArray("scripts: none") << true << "";
+        QTest::newRow("a JSON array") << QByteArray(R"([{"title":"a"}])") << true << "";
+        QTest::newRow("empty file") << QByteArray() << true << "";
+        QTest::newRow("cut short") << QByteArray(R"({"scripts":[{"title":"a"})") << true << "";
+        // Read as the open button reads them: nothing to tell.
+        QTest::newRow("members of the wrong type") << QByteArray(R"({"title":5,"scripts":"x"})") << false << "";
+        QTest::newRow("the first default") << QByteArray(R"({"scripts":null,"title":"Default collection"})") << false
+                                           << "Default collection";
+    }
+    void unreadableDefaultIsToldOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, refused);
+        QFETCH(QString, title);
+        const QString file = m->defaultFilePath();
+        QVERIFY(m->takeRefusedFile().isEmpty());
+        // As at start: nothing in memory, the default the current file; then
+        // it is read.
+        QVERIFY(QDir().mkpath(m->folder()));
+        {
+            writeFile(file, "{}");
+            FileDialogs d;
+            d.open = file;
+            QVERIFY(m->openFile());
+        }
+        writeFile(file, content);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+        QCOMPARE(m->init(), !refused);
+
+        QStringList texts;
+        answerEveryBox(&texts);
+        {
+            LocalScriptView view;
+            QCoreApplication::processEvents();
+            QCOMPARE(texts, QStringList()); // not while it is being built
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCoreApplication::processEvents();
+            QCOMPARE(view.managePage()->list()->count(), 0);
+            QCOMPARE(view.managePage()->titleLabel()->text(), title);
+            // Shown again, and on the next opening of the preferences.
+            view.hide();
+            view.show();
+            QCoreApplication::processEvents();
+        }
+        {
+            LocalScriptView again;
+            again.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&again));
+            QCoreApplication::processEvents();
+        }
+        const QStringList told = refused
+            ? QStringList{ Translator::translate("无法打开：文件不是可读的本地脚本文件") + '\n'
+                           + QDir::toNativeSeparators(file) }
+            : QStringList{};
+        QCOMPARE(texts, told);
+        QCOMPARE(m->path(), refused ? QString() : file);
+        QCOMPARE(readFile(file), content);
+        QFile::remove(file);
+    }
+
     void anEmptyCollectionIsNotReadAgain()
     {
         FileDialogs d;

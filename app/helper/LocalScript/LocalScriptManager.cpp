@@ -268,6 +268,7 @@ bool LocalScriptManager::init()
         if (!parse(text)) {
             // Keep what is in memory, and never overwrite that file unasked.
             qWarning() << "refused to open" << m_path << "as a script collection";
+            m_refusedFile = m_path;
             m_path.clear();
             return false;
         }
@@ -284,6 +285,13 @@ bool LocalScriptManager::init()
         return false;
     }
     return createDefaultFile();
+}
+
+QString LocalScriptManager::takeRefusedFile()
+{
+    QString file;
+    file.swap(m_refusedFile);
+    return file;
 }
 
 bool LocalScriptManager::createDefaultFile()

@@ -53,6 +53,9 @@ public:
     QString path() const { return m_path; }
     QString folder() const { return m_folder; }
     QString defaultFilePath() const;
+    // The collection file that a read refused, handed out once so that it
+    // is told once; empty when there is nothing to tell.
+    QString takeRefusedFile();
     // Changes whenever another collection replaces the one in memory, so an
     // editor can tell that its copy came from a collection no longer open.
     int generation() const { return m_generation; }
@@ -72,4 +75,5 @@ private:
     QString m_path;
     QString m_title;
     QList<LocalScript> m_scripts;
+    QString m_refusedFile;
 };
