@@ -6,10 +6,11 @@
 
 class QCloseEvent;
 class QLabel;
+class QScrollArea;
 class TextIcon;
 
 // Modal confirmation and information box: a glyph, a short text, Cancel and
-// OK.
+// OK. A text too tall for the screen scrolls, so the buttons stay on it.
 class IMessageBox : public CustomDialog
 {
     Q_OBJECT
@@ -41,9 +42,14 @@ public:
 signals:
     void accepted();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     static int run(int type, const QString& text, QWidget* parent);
+    void fitText();
 
     QLabel* m_text = nullptr;
+    QScrollArea* m_scroll = nullptr;
     TextIcon* m_icon = nullptr;
 };

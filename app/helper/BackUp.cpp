@@ -327,6 +327,11 @@ QString BackUp::groupName(int code)
     return name ? Translator::translate(QString::fromUtf8(name)) : QString();
 }
 
+QString BackUp::reportName(int code)
+{
+    return code == 6 ? Translator::translate(QStringLiteral("简单按键")) : groupName(code);
+}
+
 QList<int> BackUp::checkedIds(const QTreeWidgetItem* group)
 {
     QList<int> ids;
@@ -606,17 +611,65 @@ void BackUp::refuse(int code, int number, const char* reason)
 
 void BackUp::note(int code, int number, const char* reason)
 {
-    note(code, number >= 0 ? Utils::numberLabel(number) : QString(), reason);
+    m_notes.append(Note {code, std::max(number, -1), QString(), reason});
 }
 
 void BackUp::note(int code, const QString& item, const char* reason)
 {
-    QString line = groupName(code);
-    if (line.isEmpty())
-        line = QString::number(code);
-    if (!item.isEmpty())
-        line += QLatin1Char(' ') + item;
-    m_report << QStringLiteral("%1: %2").arg(line, Translator::translate(reason));
+    m_notes.append(Note {code, -1, item, reason});
+}
+
+QStringList BackUp::reportLines(const QList<Note>& notes)
+{
+    struct Line
+    {
+        int code;
+        QByteArray reason;
+        bool whole;
+        QList<int> numbers;
+        QStringList labels;
+    };
+    QList<Line> lines;
+    for (const Note& note : notes) {
+        const QByteArray reason(note.reason ? note.reason : "");
+        const bool whole = note.number < 0 && note.item.isEmpty();
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.code == note.code && l.reason == reason && l.whole == whole;
+        });
+        if (line == lines.end())
+            line = lines.insert(lines.end(), Line {note.code, reason, whole, {}, {}});
+        if (note.number >= 0)
+            line->numbers << note.number;
+        else if (!whole && !line->labels.contains(note.item))
+            line->labels << note.item;
+    }
+    QStringList report;
+    for (Line& line : lines) {
+        std::sort(line.numbers.begin(), line.numbers.end());
+        line.numbers.erase(std::unique(line.numbers.begin(), line.numbers.end()), line.numbers.end());
+        // Runs of numbers as first–last, shown from 1 like the tree's.
+        QStringList runs;
+        for (int i = 0; i < line.numbers.size();) {
+            int end = i;
+            while (end + 1 < line.numbers.size() && line.numbers.at(end + 1) == line.numbers.at(end) + 1)
+                ++end;
+            QString run = QString::number(line.numbers.at(i) + 1);
+            if (end > i)
+                run += QChar(0x2013) + QString::number(line.numbers.at(end) + 1);
+            runs << run;
+            i = end + 1;
+        }
+        QStringList items = line.labels;
+        if (!runs.isEmpty())
+            items.prepend(QStringLiteral("No.") + runs.join(QStringLiteral(", ")));
+        QString text = reportName(line.code);
+        if (text.isEmpty())
+            text = QString::number(line.code);
+        if (!items.isEmpty())
+            text += QLatin1Char(' ') + items.join(QStringLiteral(", "));
+        report << QStringLiteral("%1: %2").arg(text, Translator::translate(QString::fromUtf8(line.reason)));
+    }
+    return report;
 }
 
 void BackUp::readEntry(int code, const Json::Value& entry)
@@ -726,14 +779,14 @@ void BackUp::clear()
     m_lights.clear();
     m_palettes.clear();
     m_refusals.clear();
-    m_report.clear();
+    m_notes.clear();
 }
 
 // Restoring
 
 bool BackUp::restore(QTreeWidget* tree)
 {
-    m_report.clear();
+    m_notes.clear();
     if (m_codes.isEmpty()) {
         qInfo() << "No backup loaded; nothing restored.";
         return false;

@@ -53,14 +53,30 @@ public:
     // the file holds it or has no place on this device: report() then
     // tells what.
     bool restore(QTreeWidget* tree);
-    QStringList report() const { return m_report; }
+    QStringList report() const { return reportLines(m_notes); }
     void clear();
+
+    // An item the restore did not write as the file holds it: by its
+    // number, else by a label ("Fn 5"); with neither, the whole group.
+    struct Note
+    {
+        int code = 0;
+        int number = -1;
+        QString item;
+        const char* reason = nullptr;
+    };
+    // One line per group and reason, its numbers as ranges, so that a file
+    // from a larger device stays readable.
+    static QStringList reportLines(const QList<Note>& notes);
 
     // Files above this size are no backup and are not read.
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
     // The name of a group of settings, by command code; empty when unknown.
     static QString groupName(int code);
+    // The same in the restore report, where the simple keys and the key map
+    // must not read alike.
+    static QString reportName(int code);
     static QList<int> checkedIds(const QTreeWidgetItem* group);
     static QList<Vexo::Key> filterKeys(const QList<Vexo::Key>& list, const QTreeWidgetItem* group);
     static QList<Vexo::Light> filterLights(const QList<Vexo::Light>& list, const QTreeWidgetItem* group);
@@ -130,6 +146,6 @@ private:
     int m_stringMode = 1;
     QList<int> m_skippedScripts;
     QList<Refusal> m_refusals;
-    QStringList m_report;
+    QList<Note> m_notes;
     QString m_readFault;
 };

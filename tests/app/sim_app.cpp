@@ -23,7 +23,8 @@
 // keys; "--row N" opens menu row N and "--width W" widens the main window
 // (from the screen's left edge; "--height H" also makes it taller).
 // "--backup-page" shows the backup page after a "--pick"; "--restore FILE"
-// then switches it to restore mode with FILE as the chosen file.
+// then switches it to restore mode with FILE as the chosen file, and
+// "--confirm" ticks everything it lists and confirms the restore.
 // "--knob side" draws the full device's knob as two halves side by side,
 // "--knob box" as two halves sharing one square box.
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "component/CheckTree.h"
 #include "component/GeneralKeyDialog.h"
 #include "component/FormModule/FormGroup.h"
 #include "component/FormModule/OptionGroupDialog.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
     bool displayTool = false;
     bool backupPage = false;
     QString restoreFile;
+    bool confirm = false;
     QString grabFile;
     int grabAfter = 3000;
     bool quitAfterGrab = false;
@@ -102,6 +105,7 @@ int main(int argc, char** argv)
         recorder = recorder || std::strcmp(argv[i], "--recorder") == 0;
         displayTool = displayTool || std::strcmp(argv[i], "--display-tool") == 0;
         backupPage = backupPage || std::strcmp(argv[i], "--backup-page") == 0;
+        confirm = confirm || std::strcmp(argv[i], "--confirm") == 0;
         if (std::strcmp(argv[i], "--restore") == 0 && i + 1 < argc)
             restoreFile = QString::fromLocal8Bit(argv[++i]);
         if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
@@ -262,12 +266,20 @@ int main(int argc, char** argv)
     }
     if (backupPage) {
         MainWindow* window = windows->main.get();
-        QTimer::singleShot(1500, window, [window, restoreFile] {
+        QTimer::singleShot(1500, window, [window, restoreFile, confirm] {
             window->menu()->setCurrentRow(window->menu()->count() - 1);
             if (restoreFile.isEmpty())
                 return;
             Utils::setFileDialogs([restoreFile](QWidget*, const QString&, const QString&, const QString&) { return restoreFile; }, {});
-            window->backupView()->restoreIcon()->click();
+            BackupView* view = window->backupView();
+            view->restoreIcon()->click();
+            if (!confirm)
+                return;
+            CheckTree* tree = view->tree();
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                tree->toggle(tree->topLevelItem(i));
+            // Later, so the report's box does not hold this timer.
+            QTimer::singleShot(0, view, [view] { view->confirmIcon()->click(); });
         });
     }
     if (!grabFile.isEmpty()) {

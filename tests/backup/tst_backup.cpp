@@ -24,6 +24,8 @@
 // Backup files written from the simulated device and read back into it. A
 // round trip is judged by what the device stores afterwards.
 
+Q_DECLARE_METATYPE(BackUp::Note)
+
 namespace {
 
 using Ids = QList<int>;
@@ -217,10 +219,11 @@ QByteArray unmarked(const QByteArray& text, bool dropMarked)
     return QByteArray::fromStdString(Json::writeString(builder, root));
 }
 
-// A line of the restore report.
+// A line of the restore report; item is what it names of the group ("No.2",
+// "No.17–100", "Fn 5"), empty for the group as a whole.
 QString named(int code, const QString& item, const char* reason)
 {
-    QString line = BackUp::groupName(code);
+    QString line = BackUp::reportName(code);
     if (!item.isEmpty())
         line += QLatin1Char(' ') + item;
     return line + QStringLiteral(": ") + Translator::translate(QString::fromUtf8(reason));
@@ -668,10 +671,10 @@ private slots:
         QVERIFY(load(text));
         QVERIFY(!backUp()->restore(&tree));
         QVERIFY(capture.contains("the device has no such item"));
-        // What had no place there is named.
+        // What had no place there is named, one line per group.
         const QStringList report = backUp()->report();
-        QVERIFY2(report.contains(named(16, "No.2", "设备没有此项")) && report.contains(named(22, "No.15", "设备没有此项"))
-                     && !report.contains(named(16, "No.4", "设备没有此项")),
+        const QString missing = "No.2–3, 5–6, 8–9, 11–12, 14–15";
+        QVERIFY2(report.contains(named(16, missing, "设备没有此项")) && report.contains(named(22, missing, "设备没有此项")),
                  qPrintable(report.join('\n')));
         const sim::State full = sim::fullState();
         // Number 3 here took item 3 of the backup; 48 had no counterpart.
@@ -1221,6 +1224,96 @@ private slots:
         QCOMPARE(backUp()->report(), QStringList {named(16, "No.201", "设备没有此项")});
         QCOMPARE(int(dev->writesOf(0x10).size()), 1);
         compareStates(dev->working(), expected);
+    }
+
+    // The report names every item it did not restore, one line per group
+    // and reason, the item numbers (shown from 1) as ranges.
+    void reportLinesGroupItems_data()
+    {
+        QTest::addColumn<QList<BackUp::Note>>("notes");
+        QTest::addColumn<QStringList>("report");
+        using Notes = QList<BackUp::Note>;
+        const char* const missing = "设备没有此项";
+        const char* const range = "数值超出设备可保存的范围";
+        const char* const write = "设备未接受写入";
+        const char* const zero = "文字含有空字符";
+        const auto numbered = [](int code, const QList<int>& numbers, const char* reason) {
+            Notes notes;
+            for (int number : numbers)
+                notes << BackUp::Note {code, number, QString(), reason};
+            return notes;
+        };
+        QList<int> run;
+        for (int i = 16; i < 100; ++i)
+            run << i;
+        QTest::newRow("single item") << numbered(16, {4}, missing) << QStringList {named(16, "No.5", missing)};
+        QTest::newRow("a run") << numbered(16, run, missing) << QStringList {named(16, "No.17–100", missing)};
+        QTest::newRow("gaps") << numbered(16, {1, 2, 4, 5, 7, 10, 11, 12}, missing)
+                              << QStringList {named(16, "No.2–3, 5–6, 8, 11–13", missing)};
+        QTest::newRow("unsorted and repeated") << numbered(11, {7, 3, 4, 3, 5, 0}, range)
+                                               << QStringList {named(11, "No.1, 4–6, 8", range)};
+        QTest::newRow("device name, twice")
+            << Notes {{8, -1, QString(), zero}, {8, -1, QString(), zero}} << QStringList {named(8, "", zero)};
+        QTest::newRow("layers by label, after the numbers")
+            << Notes {{22, -1, "Fn 5", missing}, {22, 3, QString(), missing}, {22, -1, "Fn 6", missing},
+                      {22, -1, "Fn 5", missing}, {22, 2, QString(), missing}}
+            << QStringList {named(22, "No.3–4, Fn 5, Fn 6", missing)};
+        QTest::newRow("a mix of reasons, in the order met")
+            << numbered(16, {2}, missing) + numbered(16, {3}, range) + numbered(22, {1}, missing)
+                   + numbered(16, {4}, missing) + Notes {{16, -1, QString(), write}}
+            << QStringList {named(16, "No.3, 5", missing), named(16, "No.4", range), named(22, "No.2", missing),
+                            named(16, "", write)};
+        QTest::newRow("whole group besides its items")
+            << Notes {{17, -1, QString(), write}, {17, 1, QString(), write}}
+            << QStringList {named(17, "", write), named(17, "No.2", write)};
+        QTest::newRow("simple keys and key map")
+            << numbered(6, {0, 1}, missing) + numbered(22, {0, 1}, missing)
+            << QStringList {named(6, "No.1–2", missing), named(22, "No.1–2", missing)};
+    }
+    void reportLinesGroupItems()
+    {
+        QFETCH(QList<BackUp::Note>, notes);
+        QFETCH(QStringList, report);
+        const QStringList lines = BackUp::reportLines(notes);
+        QCOMPARE(lines, report);
+        // No two lines alike: each tells its own group.
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+    }
+
+    // A file of a device with 100 keys and lights, by keys, on this one of
+    // 16: what it lacks is one line per group, and its first 16 items are
+    // restored as a file of them alone would be.
+    void largerDeviceReportedByRanges()
+    {
+        QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        const auto file = [](int count) {
+            QByteArray keys;
+            QByteArray lights;
+            for (int i = 0; i < count; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                const QByteArray v = QByteArray::number(i % 50 + 4);
+                keys += QByteArray(i ? "," : "") + R"({"number":)" + n + R"(,"key_data":[{"mode":1,"values":[)" + v + "]}]}";
+                lights += QByteArray(i ? "," : "") + R"({"number":)" + n + R"(,"code":1,"values":[)" + v + ",2,3]}";
+            }
+            return R"({"datas":[{"code":22,"data":[)" + keys + R"(]},{"code":16,"data":[)" + lights + "]}]}";
+        };
+        const sim::State before = dev->working();
+        QVERIFY(load(file(16)));
+        QTreeWidget clean;
+        tickLoaded(clean);
+        QVERIFY2(backUp()->restore(&clean), qPrintable(backUp()->report().join('\n')));
+        const sim::State expected = dev->working();
+        QVERIFY(!storedstate::differences(before, expected).isEmpty());
+
+        start();
+        QVERIFY(load(file(100)));
+        QTreeWidget tree;
+        tickLoaded(tree);
+        QVERIFY(!backUp()->restore(&tree));
+        QCOMPARE(backUp()->report(),
+                 QStringList({named(22, "No.17–100", "设备没有此项"), named(16, "No.17–100", "设备没有此项")}));
+        QCOMPARE(storedstate::differences(expected, dev->working()), QStringList());
+        QVERIFY(dev->violations().empty());
     }
 
     void scriptsOnlyRestoreMarksUnsaved()

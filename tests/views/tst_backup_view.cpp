@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -412,6 +413,50 @@ private slots:
         QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral(" || "))));
         QVERIFY2(told.first().startsWith(Translator::translate("以下设置未能恢复：")), qPrintable(told.first()));
         QCOMPARE(storedstate::differences(before, dev.working()), QStringList());
+    }
+
+    // A file of a larger device (100 keys and 100 lights, by keys) on this
+    // one of 16: the report's box stays on the screen with its OK, and names
+    // each group that had items the device lacks.
+    void longRestoreReportFitsTheScreen()
+    {
+        sim::addFullDevice();
+        QVERIFY(connectDevice());
+        QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        QByteArray keys;
+        QByteArray lights;
+        for (int i = 0; i < 100; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            keys += QByteArray(i ? "," : "") + R"({"number":)" + n + R"(,"key_data":[{"mode":1,"values":[4]}]})";
+            lights += QByteArray(i ? "," : "") + R"({"number":)" + n + R"(,"code":1,"values":[5,2,3]})";
+        }
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":22,"data":[)" + keys + R"(]},{"code":16,"data":[)" + lights + "]}]}");
+        QCOMPARE(view.tree()->topLevelItemCount(), 2);
+        tickAll(view.tree());
+        QRect box;
+        QRect ok;
+        QRect screen;
+        QString text;
+        whenModal("IMessageBox", [&](QWidget* w) {
+            box = w->frameGeometry();
+            screen = w->screen()->availableGeometry();
+            QAbstractButton* button = buttonWithText(w, QStringLiteral("确定"));
+            ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            text = static_cast<IMessageBox*>(w)->text();
+            clickOk(w);
+        });
+        view.confirmIcon()->click();
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4 on a screen of %5x%6")
+                                                      .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                      .arg(screen.width()).arg(screen.height())));
+        QVERIFY(screen.contains(ok));
+        for (int code : {22, 16}) {
+            const QString group = BackUp::reportName(code) + QLatin1Char(' ');
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&group](const QString& line) { return line.startsWith(group); }),
+                     qPrintable(text));
+        }
     }
 
     // A name typed without its suffix is asked about when name.json exists.

@@ -2,6 +2,9 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "component/Button.h"
 #include "component/DialogTitlebar.h"
@@ -142,6 +145,66 @@ private slots:
         QCOMPARE(buttons[0]->property("type").toString(), QString("basic"));
         QCOMPARE(buttons[1]->property("type").toString(), QString("accent"));
         QVERIFY(buttons[1]->isDefault());
+    }
+
+    // However long the text, the box stays on the screen with its buttons;
+    // a text that fits shows whole, without a scroll bar, as it always did.
+    void textOfAnyLengthFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one line") << 1 << false;
+        QTest::newRow("twelve lines") << 12 << false;
+        QTest::newRow("three hundred lines") << 300 << true;
+    }
+
+    void textOfAnyLengthFitsTheScreen()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("line %1").arg(i);
+        QRect box;
+        QRect ok;
+        QRect screen;
+        int column = 0;
+        int shown = 0;
+        int whole = 0;
+        bool bar = false;
+        ModalHelper::onNextModal<IMessageBox>([&](IMessageBox* b) {
+            box = b->frameGeometry();
+            screen = b->screen()->availableGeometry();
+            QPushButton* accept = buttonsOf(b).at(1);
+            ok = QRect(accept->mapToGlobal(QPoint(0, 0)), accept->size());
+            QLabel* label = nullptr;
+            for (QLabel* l : b->findChildren<QLabel*>()) {
+                if (l->text().startsWith("line 1"))
+                    label = l;
+            }
+            column = label->width();
+            shown = label->visibleRegion().boundingRect().height();
+            whole = label->height();
+            for (QScrollBar* scrollBar : b->findChildren<QScrollBar*>())
+                bar = bar || scrollBar->isVisible();
+            // Return reaches OK from the text too, where it takes the focus.
+            QWidget* focus = b->findChild<QScrollArea*>();
+            focus = focus && focus->focusPolicy() != Qt::NoFocus ? focus : b;
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (b->isVisible())
+                buttonsOf(b).at(0)->click();
+        });
+        QCOMPARE(IMessageBox::question(text.join('\n')), 1);
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4 on a screen of %5x%6")
+                                                      .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                      .arg(screen.width()).arg(screen.height())));
+        QVERIFY(box.contains(ok) && screen.contains(ok));
+        QCOMPARE(column, 160);
+        QCOMPARE(bar, scrolls);
+        QCOMPARE(whole > shown, scrolls);
+        if (lines == 1)
+            QCOMPARE(box.size(), QSize(480, 280));
     }
 
     void returnConfirms()
