@@ -54,9 +54,14 @@ const char* const ZeroReason = "文字含有空字符";
 const char* const StoredReason = "设备无法照文件保存";
 const char* const MissingReason = "设备没有此项";
 const char* const LayersReason = "按键层数超出设备";
+const char* const NumberReason = "项目编号无效";
+const char* const CodeReason = "组代码无效";
+// What names a part of the file that has no usable number or code: its
+// place in the file, counted from 1.
+const char* const ItemPlace = "文件中第%1项";
+const char* const GroupPlace = "文件中第%1组";
 
-// Why an item is not taken: the log text and, when the user can tell the
-// item by its number, the reason shown to them.
+// Why an item is not taken: the log text and the reason shown to the user.
 struct Fault
 {
     QString log;
@@ -64,7 +69,7 @@ struct Fault
     bool isNull() const { return log.isEmpty(); }
 };
 
-Fault fault(const QString& log, const char* reason = nullptr)
+Fault fault(const QString& log, const char* reason)
 {
     return Fault {log, reason};
 }
@@ -177,15 +182,23 @@ Fault checkText(int code, const Json::Value& item)
     return fits ? Fault() : fault(QStringLiteral("text too long"), TextLongReason);
 }
 
-// Why an item of a backup entry cannot be taken, or a null fault.
+// Item numbers are one byte on the wire: 256 would write item 0. One left
+// out would read as 0 and stand for item 0. Every item the program writes
+// has one, except the device name, which needs none.
+bool hasUsableNumber(const Json::Value& item)
+{
+    const Json::Value& number = Vexo::member(item, "number");
+    return number.isInt() && number.asInt() >= 0 && number.asInt() <= MaxByte;
+}
+
+// Why an item of a backup entry with a usable number cannot be taken, or a
+// null fault.
 Fault checkItem(int code, const Json::Value& item, int stringMode)
 {
+    // Only the name comes here without a number: one that is no object has
+    // no text.
     if (!item.isObject())
-        return fault(QStringLiteral("not an object"));
-    // Item numbers are one byte on the wire: 256 would write item 0. The
-    // name has none.
-    if (code != 8 && !intIn(Vexo::member(item, "number"), 0, MaxByte))
-        return fault(QStringLiteral("number out of range"));
+        return fault(QStringLiteral("not an object"), TextMissingReason);
     switch (code) {
     case 22:
         return checkKey(item);
@@ -218,6 +231,9 @@ Fault checkItem(int code, const Json::Value& item, int stringMode)
     // A 16-bit string is read in units of two values.
     if (code == 12 && values.size() % 2 != 0)
         return fault(QStringLiteral("half a unit"), StoredReason);
+    // A touch key's value is its second value; without it, 0 would be written.
+    if (code == 10 && values.size() < 2)
+        return fault(QStringLiteral("no touch value"), StoredReason);
     return Fault();
 }
 
@@ -552,7 +568,8 @@ bool BackUp::init(const std::string& text)
         const Json::Value& entry = datas[i];
         const Json::Value& code = Vexo::member(entry, "code");
         if (!code.isInt()) {
-            qInfo() << "Backup entry" << i << "has no command code; skipped.";
+            qInfo() << "Backup entry" << i << "has no command code; refused.";
+            m_refusals.append(Refusal {NoGroup, -1, CodeReason, int(i)});
             continue;
         }
         // Both copies would be listed and written; the first one counts.
@@ -579,15 +596,17 @@ void BackUp::appendItems(QList<T>& list, int code, const Json::Value& data)
         numbers.insert(item.number());
     for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
         const Json::Value& element = data[i];
-        Fault number = checkItem(code, element, m_stringMode);
-        // A key is written layer by layer, vetted by checkKey; its place
-        // and code never go to the device.
-        if (number.isNull() && code != 22)
-            number = checkStored(element, T(element).toJson());
-        if (!number.isNull() && !number.reason) {
-            qInfo() << "Backup item" << i << "of code" << code << "skipped:" << number.log;
+        // Without a number the item cannot be told by one: its place names it.
+        if (code != 8 && !hasUsableNumber(element)) {
+            qInfo() << "Backup item" << i << "of code" << code << "refused: no usable number.";
+            m_refusals.append(Refusal {code, -1, NumberReason, int(i)});
             continue;
         }
+        Fault fault = checkItem(code, element, m_stringMode);
+        // A key is written layer by layer, vetted by checkKey; its place
+        // and code never go to the device.
+        if (fault.isNull() && code != 22)
+            fault = checkStored(element, T(element).toJson());
         // The first item of a number is the one restored.
         const int id = code == 8 ? -1 : Vexo::member(element, "number").asInt();
         if (numbers.contains(id)) {
@@ -595,9 +614,9 @@ void BackUp::appendItems(QList<T>& list, int code, const Json::Value& data)
             continue;
         }
         numbers.insert(id);
-        if (!number.isNull()) {
-            qInfo() << "Backup item" << i << "of code" << code << "refused:" << number.log;
-            refuse(code, id, number.reason);
+        if (!fault.isNull()) {
+            qInfo() << "Backup item" << i << "of code" << code << "refused:" << fault.log;
+            refuse(code, id, fault.reason);
             continue;
         }
         list.append(T(element));
@@ -606,7 +625,16 @@ void BackUp::appendItems(QList<T>& list, int code, const Json::Value& data)
 
 void BackUp::refuse(int code, int number, const char* reason)
 {
-    m_refusals.append(Refusal {code, number, reason});
+    m_refusals.append(Refusal {code, number, reason, -1});
+}
+
+void BackUp::note(const Refusal& refusal)
+{
+    if (refusal.place < 0)
+        note(refusal.code, refusal.number, refusal.reason);
+    else
+        note(refusal.code, Translator::translate(refusal.code == NoGroup ? GroupPlace : ItemPlace).arg(refusal.place + 1),
+             refusal.reason);
 }
 
 void BackUp::note(int code, int number, const char* reason)
@@ -663,10 +691,10 @@ QStringList BackUp::reportLines(const QList<Note>& notes)
         if (!runs.isEmpty())
             items.prepend(QStringLiteral("No.") + runs.join(QStringLiteral(", ")));
         QString text = reportName(line.code);
-        if (text.isEmpty())
+        if (text.isEmpty() && line.code != NoGroup)
             text = QString::number(line.code);
         if (!items.isEmpty())
-            text += QLatin1Char(' ') + items.join(QStringLiteral(", "));
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + items.join(QStringLiteral(", "));
         report << QStringLiteral("%1: %2").arg(text, Translator::translate(QString::fromUtf8(line.reason)));
     }
     return report;
@@ -738,8 +766,7 @@ void BackUp::readScripts(const Json::Value& data)
         taken.insert(script.number());
     for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
         const Json::Value& element = data[i];
-        const Json::Value& number = Vexo::member(element, "number");
-        if (!element.isObject() || !intIn(number, 0, MaxByte) || !taken.contains(number.asInt()))
+        if (!hasUsableNumber(element) || !taken.contains(Vexo::member(element, "number").asInt()))
             continue;
         Vexo::Script script(element);
         taken.remove(script.number());
@@ -816,7 +843,7 @@ bool BackUp::restore(QTreeWidget* tree)
         // What the file held but could not be taken is part of the answer.
         for (const Refusal& refusal : qAsConst(m_refusals)) {
             if (refusal.code == code) {
-                note(code, refusal.number, refusal.reason);
+                note(refusal);
                 ok = false;
             }
         }
@@ -825,6 +852,10 @@ bool BackUp::restore(QTreeWidget* tree)
         if (code == 8) {
             if (!device->isSupport(code)) {
                 qInfo() << "The device has no name to restore.";
+                if (m_hasName) {
+                    note(code, -1, MissingReason);
+                    done = false;
+                }
             } else if (!m_hasName) {
                 // Never write an empty name in place of the device's.
                 qInfo() << "No device name loaded; the name stays.";
@@ -848,6 +879,13 @@ bool BackUp::restore(QTreeWidget* tree)
     }
     for (const QMetaObject::Connection& connection : connections)
         disconnect(connection);
+    // Entries of no group were not restored whatever was ticked.
+    for (const Refusal& refusal : qAsConst(m_refusals)) {
+        if (refusal.code == NoGroup) {
+            note(refusal);
+            ok = false;
+        }
+    }
     // The name write reports everything saved: the restored rest is not.
     if (changed)
         device->onValueChanged(true);

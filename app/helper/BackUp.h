@@ -45,8 +45,8 @@ public:
     QString readFault() const { return m_readFault; }
     // Loads a backup file's text on top of what is loaded. False when the
     // text is no backup file; entries and items that cannot be used are
-    // skipped with a log line, and of an item number repeated only the
-    // first is kept.
+    // kept out and named by restore(), and of a code or an item number
+    // repeated only the first is kept.
     bool init(const std::string& text);
     // Writes the ticked groups and items of the loaded backup to the device.
     // False when nothing is loaded, or anything chosen was not written as
@@ -102,13 +102,17 @@ public:
 private:
     BackUp();
 
-    // An item of the file that is not taken.
+    // An item of the file that is not taken. One without a usable number,
+    // or an entry without a usable code (NoGroup), is named by its place in
+    // the file.
     struct Refusal
     {
         int code;
         int number;
         const char* reason;
+        int place;
     };
+    static constexpr int NoGroup = -1;
 
     Json::Value backupData(int code, const QTreeWidgetItem* group);
     Json::Value backupScripts(const QTreeWidgetItem* group);
@@ -117,6 +121,7 @@ private:
     void appendItems(QList<T>& list, int code, const Json::Value& data);
     void readScripts(const Json::Value& data);
     void refuse(int code, int number, const char* reason);
+    void note(const Refusal& refusal);
     void note(int code, int number, const char* reason);
     void note(int code, const QString& item, const char* reason);
     template <typename T>

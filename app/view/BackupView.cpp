@@ -183,9 +183,10 @@ void BackupView::addKeyGroup(const QList<Vexo::Key>& keys)
     }
     if (keys.isEmpty())
         return;
+    // Layers a backup brings beyond the device's are offered too: restoring
+    // them names them, where leaving them out would drop them unsaid.
     const QList<Vexo::KeyFunction> functions = keys.first().functions();
-    const int layers = device->keyManager()->layerCount();
-    for (int i = 0; i < layers && i < functions.size(); ++i) {
+    for (int i = 0; i < functions.size(); ++i) {
         if (functions.at(i).mode() != -1)
             addChild(group, QStringLiteral("Fn %1").arg(i + 1), i);
     }

@@ -924,6 +924,12 @@ private slots:
         const char* const stored = "设备无法照文件保存";
         const char* const missing = "设备没有此项";
         const char* const layers = "按键层数超出设备";
+        const char* const number = "项目编号无效";
+        // An item or entry without a usable number or code is named by its
+        // place in the file.
+        const auto item = [](int place) { return Translator::translate("文件中第%1项").arg(place); };
+        const QString noCode =
+            Translator::translate("文件中第%1组").arg(1) + QStringLiteral(": ") + Translator::translate("组代码无效");
         const auto list = [](const QList<int>& values) {
             QByteArray text;
             for (int v : values)
@@ -1058,14 +1064,134 @@ private slots:
                     R"({"number":2,"key_data":[{"mode":-1},{"mode":-1},{"mode":7,"values":[1]},{"mode":-1}]}]},)"
                     R"({"code":16,"data":[{"number":1,"code":-1,"values":[1],"refused":1}]})")
             << false << QStringList {named(16, "No.2", range)};
+        QTest::newRow("light numbered by a text")
+            << file(R"({"code":16,"data":[{"number":"3","code":3,"values":[9],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(16, item(1), number)};
+        QTest::newRow("light numbered 300")
+            << file(R"({"code":16,"data":[{"number":2,"code":3,"values":[1]},{"number":300,"code":3,"values":[9],"refused":1}]})")
+            << false << QStringList {named(16, item(2), number)};
+        QTest::newRow("light numbered -1")
+            << file(R"({"code":16,"data":[{"number":-1,"code":3,"values":[9],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(16, item(1), number)};
+        // Read as 0, it would stand for item 0 and push the real one out.
+        QTest::newRow("light without a number before item 0")
+            << file(R"({"code":16,"data":[{"code":3,"values":[9],"refused":1},{"number":0,"code":3,"values":[1]}]})")
+            << false << QStringList {named(16, item(1), number)};
+        QTest::newRow("password without a number")
+            << file(R"({"code":11,"data":[{"code":0,"values":["x"],"refused":1},{"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(11, item(1), number)};
+        QTest::newRow("key without a number, by keys")
+            << file(R"({"code":22,"data":[{"key_data":[{"mode":1,"values":[9]}],"refused":1},)" + goodKey + "]}")
+            << true << QStringList {named(22, item(1), number)};
+        QTest::newRow("key numbered by a text, by layers")
+            << file(R"({"code":22,"data":[)" + goodKey + R"(,{"number":"1","key_data":[{"mode":9},{"mode":9}],"refused":1}]})")
+            << false << QStringList {named(22, item(2), number)};
+        QTest::newRow("script without a number before script 0")
+            << file(R"({"code":241,"data":[{"code":0,"values":["bad"],"refused":1,)"
+                    R"("step":{"code":240,"data":[{"code":6,"values":[9]}]}},)"
+                    R"({"number":0,"code":0,"values":["ok"],"step":{"code":240,"data":[{"code":6,"values":[2]}]}}]})")
+            << false << QStringList {named(241, item(1), number)};
+        QTest::newRow("simple key numbered 300")
+            << file(R"({"code":6,"data":[{"number":300,"code":3,"values":[1],"refused":1},{"number":2,"code":3,"values":[1]}]})")
+            << false << QStringList {named(6, item(1), number)};
+        QTest::newRow("touch numbered -1")
+            << file(R"({"code":10,"data":[{"number":-1,"code":0,"values":[0,20,0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, item(1), number)};
+        QTest::newRow("string without a number")
+            << file(R"({"code":12,"encode":"GBK","data":[{"code":0,"values":["ab"],"refused":1},)"
+                    R"({"number":2,"code":0,"values":["ok"]}]})")
+            << false << QStringList {named(12, item(1), number)};
+        QTest::newRow("palette numbered by a text")
+            << file(R"({"code":17,"data":[{"number":"1","code":10,"refused":1,"values":)" + list(palette) + "},"
+                    + goodPalette + "]}")
+            << false << QStringList {named(17, item(1), number)};
+        QTest::newRow("option bytes without a number")
+            << file(R"({"code":252,"data":[{"values":[9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9],"refused":1}]},)" + light)
+            << false << QStringList {named(252, item(1), number)};
+        QTest::newRow("entry of a text code")
+            << file(R"({"code":"16","data":[{"number":1,"code":3,"values":[9]}],"refused":1},)" + light) << false
+            << QStringList {noCode};
+        QTest::newRow("entry without a code")
+            << file(R"({"data":[{"number":1,"code":3,"values":[9]}],"refused":1},)" + light) << false
+            << QStringList {noCode};
+        // A touch key's value would be written as 0.
+        QTest::newRow("touch without values")
+            << file(R"({"code":10,"data":[{"number":1,"code":0,"refused":1},{"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, "No.2", stored)};
+        QTest::newRow("touch without its value")
+            << file(R"({"code":10,"data":[{"number":1,"code":0,"values":[0],"refused":1},)"
+                    R"({"number":2,"code":0,"values":[0,40,0]}]})")
+            << false << QStringList {named(10, "No.2", stored)};
     }
     void refusedItemsAreNamedRestRestored()
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, byKey);
         QFETCH(QStringList, report);
+        restoresAsWithoutRefused(file, byKey, report, QString());
+    }
+
+    // The same on other models: what the device lacks is named.
+    void otherModelsNameWhatTheyLack_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QStringList>("report");
+        const char* const missing = "设备没有此项";
+        const QByteArray light = R"({"code":16,"data":[{"number":2,"code":3,"values":[1,2]}]})";
+        const auto file = [](const QByteArray& entries) { return "{\"datas\":[" + entries + "]}"; };
+        QTest::newRow("name onto a model without one")
+            << "no name" << file(R"({"code":8,"data":[{"code":0,"values":["New"],"refused":1}]},)" + light) << false
+            << QStringList {named(8, "", missing)};
+        QTest::newRow("four layers onto two, by layers")
+            << "two layers"
+            << file(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":5},{"mode":6},{"mode":7,"refused":1},)"
+                    R"({"mode":8,"refused":1}]},{"number":2,"key_data":[{"mode":5},{"mode":-1},{"mode":7,"refused":1},)"
+                    R"({"mode":8,"values":[1],"refused":1}]}]})")
+            << false << QStringList {named(22, "Fn 3", missing), named(22, "Fn 4", missing)};
+        QTest::newRow("key of four layers onto two, by keys")
+            << "two layers"
+            << file(R"({"code":22,"data":[{"number":1,"refused":1,"key_data":[{"mode":1},{"mode":1},{"mode":1},)"
+                    R"({"mode":1,"values":[9]}]},{"number":2,"key_data":[{"mode":5,"values":[1,2,3,4]},{"mode":6}]}]})")
+            << true << QStringList {named(22, "No.2", "按键层数超出设备")};
+    }
+    void otherModelsNameWhatTheyLack()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, byKey);
+        QFETCH(QStringList, report);
+        restoresAsWithoutRefused(file, byKey, report, model);
+    }
+
+    // A device of another model, in place of the full one: "no name" lacks
+    // the name command, "two layers" has keys of two layers.
+    void startModel(const QString& model)
+    {
+        sim::Profile profile;
+        if (model == "no name") {
+            profile.supportList = sim::fullSupportList();
+            for (std::vector<uint8_t>* codes : {&profile.supportList, &profile.commands})
+                codes->erase(std::remove(codes->begin(), codes->end(), uint8_t(0x08)), codes->end());
+        }
+        start(profile);
+        if (model == "two layers") {
+            for (sim::Key& key : dev->working().keys)
+                key.layers.resize(2);
+            readAgain();
+        }
+    }
+
+    // The file restored whole gives the report, and the device ends as it
+    // does from the file without its marked parts.
+    void restoresAsWithoutRefused(const QByteArray& file, bool byKey, const QStringList& report, const QString& model)
+    {
         if (byKey)
             QSettings().setValue(Settings::BackupKeyboard, QStringLiteral("Key"));
+        if (!model.isEmpty())
+            startModel(model);
         // What the file restores without the parts to refuse.
         const sim::State before = dev->working();
         QVERIFY(load(unmarked(file, true)));
@@ -1075,7 +1201,7 @@ private slots:
         const sim::State expected = dev->working();
         QVERIFY(!storedstate::differences(before, expected).isEmpty());
 
-        start();
+        startModel(model);
         QVERIFY(load(unmarked(file, false)));
         QTreeWidget tree;
         tickLoaded(tree);

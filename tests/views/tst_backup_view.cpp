@@ -190,6 +190,34 @@ private slots:
         QCOMPARE(view.tree()->topLevelItem(1)->childCount(), 1);
     }
 
+    // By layers, a backup of four layers restored onto keys of two: every
+    // layer of the file is offered, the two the device lacks are named and
+    // the others restored.
+    void layersTheDeviceLacksAreListedAndNamed()
+    {
+        sim::Device& dev = sim::addFullDevice();
+        for (sim::Key& key : dev.working().keys)
+            key.layers.resize(2);
+        QVERIFY(connectDevice());
+        sim::State expected = dev.working();
+        expected.keys[0].layers[0] = sim::KeyLayer {5, 0, {1, 2, 3, 4}};
+        expected.keys[0].layers[1] = sim::KeyLayer {6, 0, {5, 6, 7, 8}};
+        BackupView view;
+        openBackup(view, R"({"datas":[{"code":22,"data":[{"number":0,"key_data":[{"mode":5,"values":[1,2,3,4]},)"
+                         R"({"mode":6,"values":[5,6,7,8]},{"mode":7,"values":[1]},{"mode":8,"values":[2]}]}]}]})");
+        QCOMPARE(view.mode(), 1);
+        QCOMPARE(texts(groupOf(view.tree(), 22)), QStringList({"Fn 1", "Fn 2", "Fn 3", "Fn 4"}));
+        tickAll(view.tree());
+        QString text;
+        answerBox(&text);
+        view.confirmIcon()->click();
+        QTest::qWait(0);
+        QVERIFY2(text.contains("Fn 3") && text.contains("Fn 4") && !text.contains("Fn 2")
+                     && text.contains(Translator::translate("设备没有此项")),
+                 qPrintable(text));
+        QCOMPARE(storedstate::differences(expected, dev.working()), QStringList());
+    }
+
     void notABackupIsRefusedWithAMessage()
     {
         sim::addFullDevice();
