@@ -1150,7 +1150,7 @@ private slots:
             << file(R"({"code":22,"data":[{"number":1,"key_data":[{"mode":5},{"mode":6},{"mode":7,"refused":1},)"
                     R"({"mode":8,"refused":1}]},{"number":2,"key_data":[{"mode":5},{"mode":-1},{"mode":7,"refused":1},)"
                     R"({"mode":8,"values":[1],"refused":1}]}]})")
-            << false << QStringList {named(22, "Fn 3", missing), named(22, "Fn 4", missing)};
+            << false << QStringList {named(22, "Fn 3, Fn 4", missing)};
         QTest::newRow("key of four layers onto two, by keys")
             << "two layers"
             << file(R"({"code":22,"data":[{"number":1,"refused":1,"key_data":[{"mode":1},{"mode":1},{"mode":1},)"
