@@ -325,7 +325,9 @@ void MainWindow::onClickSave()
     // A failed save keeps the changes waiting: offer the button again.
     if (!m_device->save()) {
         m_saveButton->setStatus(false);
-        ScriptNotice::warnCut(m_device->scriptManager(), this);
+        // A cut script write has told the failure already.
+        if (!ScriptNotice::warnCut(m_device->scriptManager(), this))
+            IMessageBox::warn(Translator::translate(QStringLiteral("保存失败")), this);
     }
 }
 

@@ -44,6 +44,23 @@ bool connectDevice(int index = 0)
     return manager->device()->connect();
 }
 
+// A save's exchanges are the same with the other pages, only slower to build.
+const std::vector<uint8_t> kScriptsOnly{241, 240};
+
+// Steps whose bytes differ, so a chunk stored in the wrong place shows.
+QList<Vexo::ScriptStep> numberedSteps(int count, QByteArray* image)
+{
+    QList<Vexo::ScriptStep> steps;
+    image->clear();
+    for (int i = 0; i < count; ++i) {
+        steps << Vexo::ScriptStep(i, 6, {i + 1});
+        *image += char(6);
+        *image += char(i + 1);
+    }
+    *image += QByteArray::fromHex("ffff");
+    return steps;
+}
+
 QString nameOf(sim::Device& dev)
 {
     const sim::Bytes& b = dev.working().name;
@@ -123,7 +140,10 @@ private slots:
         // A failed save leaves the changes waiting and the button usable.
         emit VexoDevice::instance()->saveChanged(false);
         dev.addFault({0x04, sim::Fault::NoAnswer, 0, 1});
+        QString said;
+        answerBox(&said);
         save->click();
+        QCOMPARE(said, Translator::translate("保存失败"));
         QVERIFY(save->isChecked());
         QVERIFY(save->isEnabled());
         save->click();
@@ -172,6 +192,110 @@ private slots:
         auto* page = window.findChild<ScriptView*>();
         QVERIFY(page);
         QCOMPARE(page->memoryLabel()->text(), QString("Memory usage: 108 / 1024"));
+    }
+
+    // The device goes after k exchanges of a save, or refuses exchange k:
+    // the user is told once, by the cut-script box or the failed save, and
+    // Save stays lit unless the device saved.
+    void saveFailureIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<int>("k");
+        // The command of exchange k, and how many of it come before.
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("total");
+        resetBus();
+        sim::Device& probe = addPad(L"Pad One", kScriptsOnly);
+        if (!connectDevice())
+            QFAIL("no device");
+        std::vector<sim::Bytes> writes;
+        {
+            MainWindow window;
+            window.render();
+            QByteArray image;
+            VexoDevice::instance()->scriptManager()->setSteps(numberedSteps(30, &image));
+            probe.clearRecords();
+            window.saveButton()->click();
+            writes = probe.writes();
+            if (window.saveButton()->isEnabled())
+                QFAIL("the save failed");
+        }
+        const int total = int(writes.size());
+        for (int k = 0; k <= total; ++k) {
+            const int command = k < total ? writes[size_t(k)][1] : -1;
+            QTest::addRow("unplugged after %d of %d", k, total) << false << k << command << 0 << total;
+        }
+        // A refused image read is how the device ends the image: only
+        // writes can be refused here.
+        QMap<int, int> seen;
+        for (int k = 0; k < total; ++k) {
+            const sim::Bytes& w = writes[size_t(k)];
+            const int command = w[1];
+            const bool read = command == 0xF0 && w[2] == 2;
+            if (!read)
+                QTest::addRow("exchange %d refused (0x%02X)", k, command) << true << k << command << seen[command] << total;
+            ++seen[command];
+        }
+    }
+
+    void saveFailureIsToldOnce()
+    {
+        QFETCH(bool, refuse);
+        QFETCH(int, k);
+        QFETCH(int, command);
+        QFETCH(int, skip);
+        QFETCH(int, total);
+        sim::Device& dev = addPad(L"Pad One", kScriptsOnly);
+        QVERIFY(connectDevice());
+        MainWindow window;
+        window.render();
+        QByteArray image;
+        QVERIFY(VexoDevice::instance()->scriptManager()->setSteps(numberedSteps(30, &image)));
+        SaverButton* save = window.saveButton();
+        QVERIFY(save->isEnabled());
+        const sim::State before = dev.persisted();
+        QCOMPARE(storedstate::differences(before, dev.working()), QStringList());
+        sim::State saved = before;
+        saved.scriptSlots[0].image = sim::Bytes(image.begin(), image.end());
+        saved.scriptSlots[0].image.resize(before.scriptSlots[0].image.size(), 0);
+
+        dev.clearRecords();
+        if (refuse)
+            dev.addFault({command, sim::Fault::Refuse, skip, 1});
+        else
+            dev.unplugAfter(k);
+        QStringList told;
+        answerEveryBox(&told);
+        save->click();
+
+        // What the device holds decides, not what the program says of it.
+        const bool stored = !storedstate::differences(before, dev.persisted()).isEmpty();
+        QCOMPARE(dev.plugged(), refuse || k == total);
+        QCOMPARE(stored, !refuse && k == total);
+        if (stored) {
+            QCOMPARE(told, QStringList());
+            QCOMPARE(storedstate::differences(saved, dev.persisted()), QStringList());
+            QCOMPARE(storedstate::differences(saved, dev.working()), QStringList());
+            QVERIFY(!save->isChecked());
+            QVERIFY(!save->isEnabled());
+            return;
+        }
+        const QStringList either{
+            Translator::translate("脚本 %1 写入中断：设备上的该脚本现在只存有部分步骤，页面显示的是设备中的内容").arg("No.1"),
+            Translator::translate("脚本 %1 写入中断：设备上的该脚本可能只存有部分步骤，且无法读回").arg("No.1"),
+            Translator::translate("保存失败")};
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(either.contains(told.first()), qPrintable(told.first()));
+        // Every script write went through: nothing was cut.
+        if (command == 0x04)
+            QCOMPARE(told.first(), Translator::translate("保存失败"));
+        QVERIFY(save->isChecked());
+        QVERIFY(save->isEnabled());
+        // Only the slot being saved may have changed, and only until a save.
+        QStringList changed = storedstate::differences(before, dev.working());
+        changed.removeAll(QStringLiteral("scriptSlots[0]"));
+        QCOMPARE(changed, QStringList());
     }
 
     void renameAndLock()
