@@ -17,6 +17,11 @@ KeyEditorDialog::KeyEditorDialog(QWidget* parent)
 
 KeyEditorDialog::~KeyEditorDialog() = default;
 
+void KeyEditorDialog::reload(const FormGroupValue& value)
+{
+    load(m_id, value);
+}
+
 void KeyEditorDialog::load(int id, const FormGroupValue& value)
 {
     m_id = id;

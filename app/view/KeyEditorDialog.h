@@ -17,6 +17,9 @@ public:
     int id() const { return m_id; }
     const FormGroupValue& value() const { return m_value; }
     FormGroup* form() const { return m_form; }
+    // Shows that value for the key already loaded, whatever the form shows:
+    // the device's function after it refused the user's entry.
+    void reload(const FormGroupValue& value);
 
 protected:
     void load(int id, const FormGroupValue& value);

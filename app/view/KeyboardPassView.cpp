@@ -16,8 +16,9 @@ KeyboardPassView::KeyboardPassView(QWidget* parent)
     , m_keys(VexoDevice::instance()->simpleKeyManager())
     , m_keyboard(new VirtualKeyboard)
     , m_editor(new SimpleKeyEditorDialog(this))
-    // Each write relabels its key from the list: a refusal is only told.
-    , m_rebuilder(new RowRebuilder(this))
+    // Each write relabels its key from the list; after a refusal the open
+    // editor is loaded again, out of the form's own signal.
+    , m_rebuilder(new RowRebuilder(this, [this] { reloadEditor(); }))
     , m_clipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
 {
     KeyPlate::placeCentred(this, m_keyboard);
@@ -78,6 +79,15 @@ void KeyboardPassView::onKeyActived(int id)
     m_editor->setKey(id, FormGroupValue(6, function.mode(), function.values()));
     if (m_editor->isHidden())
         m_editor->show();
+}
+
+void KeyboardPassView::reloadEditor()
+{
+    const int index = Vexo::indexOfNumber(m_keys->list(), m_editor->id());
+    if (!m_editor->isVisible() || index < 0)
+        return;
+    const Vexo::KeyFunction function = m_keys->list().at(index).function();
+    m_editor->reload(FormGroupValue(6, function.mode(), function.values()));
 }
 
 void KeyboardPassView::writeEdit(int id, const FormGroupValue& data)

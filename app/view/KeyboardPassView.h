@@ -30,6 +30,8 @@ private:
     void createKeyMenu(VirtualKey* key, int number);
     void updateKeyText(VirtualKey* key, int number);
     void onKeyActived(int id);
+    // The open editor shows what the device holds for its key.
+    void reloadEditor();
     void writeEdit(int id, const FormGroupValue& data);
     void pasteFunction(int number);
     void writeFunction(int number, const Vexo::KeyFunction& function);

@@ -35,8 +35,9 @@ KeyboardView::KeyboardView(QWidget* parent)
     , m_layerRow(new QHBoxLayout)
     , m_layerGroup(new QButtonGroup(this))
     , m_editor(new VKeyEditorDialog(this))
-    // The labels follow the manager's own signals: a refusal is only told.
-    , m_rebuilder(new RowRebuilder(this))
+    // The labels follow the manager's own signals; after a refusal the open
+    // editor is loaded again, out of the form's own signal.
+    , m_rebuilder(new RowRebuilder(this, [this] { reloadEditor(); }))
     , m_keyClipboard(std::make_shared<Copier<Vexo::Key>>())
     , m_functionClipboard(std::make_shared<Copier<Vexo::KeyFunction>>())
     , m_layerClipboard(std::make_shared<Copier<QList<Vexo::SimpleKey>>>())
@@ -166,6 +167,15 @@ void KeyboardView::onKeyActived(int id)
     if (m_editor->isHidden())
         m_editor->show();
     m_keyboard->setActiveKey(m_keyboard->key(id));
+}
+
+void KeyboardView::reloadEditor()
+{
+    const int index = Vexo::indexOfNumber(m_keys->list(), m_editor->id());
+    if (!m_editor->isVisible() || index < 0)
+        return;
+    const Vexo::KeyFunction function = m_keys->list().at(index).functions().value(m_editor->level());
+    m_editor->reload(FormGroupValue(6, function.mode(), function.values()));
 }
 
 void KeyboardView::writeEdit(int id, int level, const FormGroupValue& data)

@@ -45,6 +45,8 @@ private:
     void updateKeyOf(int number);
     void updateScriptKeys();
     void onKeyActived(int id);
+    // The open editor shows what the device holds for its key and layer.
+    void reloadEditor();
     void writeEdit(int id, int level, const FormGroupValue& data);
     void askReplaceLayer(int layer);
 
@@ -65,8 +67,8 @@ private:
     QButtonGroup* m_layerGroup;
     VKeyEditorDialog* m_editor;
     RowRebuilder* m_rebuilder;
-    // The editor's own write: it keeps showing the user's entry even when
-    // the device refuses it.
+    // The editor's own write: its form already shows the entry, and is not
+    // loaded again inside its own signal.
     bool m_editorWriting = false;
     std::shared_ptr<Copier<Vexo::Key>> m_keyClipboard;
     std::shared_ptr<Copier<Vexo::KeyFunction>> m_functionClipboard;

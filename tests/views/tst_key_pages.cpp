@@ -691,8 +691,10 @@ private slots:
             QVERIFY(dev.working().keys[2].layers[1].values == held[1].values);
             QCOMPARE(int(dev.working().keys[2].layers[1].mode), int(held[1].mode));
             QCOMPARE(page.keyboard()->key(2)->text(), before);
-            // The user's entry stays in the editor.
-            QVERIFY(page.editor()->form()->value() == entry);
+            // The editor shows what the device holds again.
+            const FormGroupValue shown = page.editor()->form()->value();
+            QCOMPARE(shown.mode(), int(held[1].mode));
+            QCOMPARE(shown.values(), QList<int>(held[1].values.begin(), held[1].values.end()));
             return;
         }
         QCOMPARE(int(dev.working().keys[2].layers[1].mode), 0);

@@ -8,8 +8,13 @@
 
 #include "MenuTestUtil.h"
 #include "PageFixture.h"
+#include "component/FormModule/FormCommon.h"
+#include "component/FormModule/FormControl.h"
 #include "component/FormModule/FormGroup.h"
+#include "component/FormModule/FormNumber.h"
+#include "component/FormModule/FormSelect.h"
 #include "component/FormModule/OptionGroupDialog.h"
+#include "component/GeneralKeyDialog.h"
 #include "component/Icon.h"
 #include "component/NumberSlider.h"
 #include "component/TextLine.h"
@@ -95,6 +100,69 @@ QString keyLabels(VirtualKeyboard* keyboard)
     return labels.join(QLatin1Char('|'));
 }
 
+template <typename Values>
+QString functionText(int mode, const Values& values)
+{
+    QStringList out;
+    for (int value : values)
+        out << QString::number(value);
+    return QStringLiteral("mode %1: %2").arg(mode).arg(out.join(QLatin1Char(' ')));
+}
+
+// What a key editor's form shows, and what the device holds for its key.
+struct EditorShown {
+    QString form;
+    QString held;
+};
+
+EditorShown shownBy(KeyEditorDialog* editor, int mode, const std::array<uint8_t, 4>& values)
+{
+    const FormGroupValue& form = editor->form()->value();
+    return {functionText(form.mode(), form.values()), functionText(mode, values)};
+}
+
+// On these devices a key's number is its position.
+EditorShown keyEditorShown(MainWindow& w, const sim::State& s)
+{
+    VKeyEditorDialog* editor = pageOf<KeyboardView>(w)->editor();
+    const sim::KeyLayer& held = s.keys.at(size_t(editor->id())).layers.at(size_t(editor->level()));
+    return shownBy(editor, held.mode, held.values);
+}
+
+EditorShown simpleKeyEditorShown(MainWindow& w, const sim::State& s)
+{
+    SimpleKeyEditorDialog* editor = pageOf<KeyboardPassView>(w)->editor();
+    const sim::SimpleKey& held = s.simpleKeys.at(size_t(editor->id()));
+    return shownBy(editor, held.code, held.values);
+}
+
+KeyEditorDialog* editorOf(MainWindow& w, uint8_t command)
+{
+    if (command == 0x16)
+        return pageOf<KeyboardView>(w)->editor();
+    return pageOf<KeyboardPassView>(w)->editor();
+}
+
+// Another value in one row of a parameter form, as the user picks it: one write.
+void changeRow(FormControl* row)
+{
+    if (auto* select = qobject_cast<FormSelect*>(row->editor())) {
+        QComboBox* choices = select->comboBox();
+        choices->setCurrentIndex((choices->currentIndex() + 1) % choices->count());
+    } else if (auto* number = qobject_cast<FormNumber*>(row->editor())) {
+        number->spinBox()->stepBy(1);
+    } else if (auto* key = qobject_cast<FormCommon*>(row->editor())) {
+        const int code = key->value() == 41 ? 58 : 41;
+        whenModal("GeneralKeyDialog", [code](QWidget* w) {
+            static_cast<GeneralKeyDialog*>(w)->setCode(code);
+            clickOk(w);
+        });
+        key->icon()->click();
+    } else {
+        QFAIL("no way to change this row");
+    }
+}
+
 QString textRows(TextManage* list)
 {
     QStringList texts;
@@ -116,10 +184,11 @@ QString paletteRow(MainWindow& window, int number)
 struct EditPath {
     using Edit = std::function<void(MainWindow&)>;
     using Shown = std::function<QString(MainWindow&)>;
+    using Editor = std::function<EditorShown(MainWindow&, const sim::State&)>;
     EditPath(const char* name, uint8_t command, std::vector<uint8_t> supports, Edit edit, Shown shown,
-             QStringList asked = {}, bool rereads = false)
+             QStringList asked = {}, bool rereads = false, Editor editor = {})
         : name(name), command(command), supports(std::move(supports)), edit(std::move(edit))
-        , shown(std::move(shown)), asked(std::move(asked)), rereads(rereads)
+        , shown(std::move(shown)), asked(std::move(asked)), rereads(rereads), editor(std::move(editor))
     {
     }
 
@@ -132,6 +201,8 @@ struct EditPath {
     QStringList asked;
     // The page reads its items again after a failure: unplugged, none.
     bool rereads;
+    // The edit is made in this editor, which stays open.
+    Editor editor;
 };
 
 const std::vector<EditPath>& editPaths()
@@ -143,7 +214,23 @@ const std::vector<EditPath>& editPaths()
              page->keyboard()->key(2)->click();
              pickMode(page->editor()->form(), 0);
          },
-         [](MainWindow& w) { return keyLabels(pageOf<KeyboardView>(w)->keyboard()); }},
+         [](MainWindow& w) { return keyLabels(pageOf<KeyboardView>(w)->keyboard()); },
+         {}, false, keyEditorShown},
+        {"key map, editor on Fn 1", 0x16, {},
+         [](MainWindow& w) {
+             auto* page = pageOf<KeyboardView>(w);
+             page->layerButton(1)->click();
+             page->keyboard()->key(2)->click();
+             pickMode(page->editor()->form(), 0);
+         },
+         // A click on the layer shown would load the editor again.
+         [](MainWindow& w) {
+             auto* page = pageOf<KeyboardView>(w);
+             if (!page->layerButton(1)->isChecked())
+                 page->layerButton(1)->click();
+             return keyLabels(page->keyboard());
+         },
+         {}, false, keyEditorShown},
         // Copied on layer 1, pasted on layer 0: another mode.
         {"key map, paste key", 0x16, {},
          [](MainWindow& w) {
@@ -187,7 +274,8 @@ const std::vector<EditPath>& editPaths()
              page->keyboard()->key(2)->click();
              pickMode(page->editor()->form(), 0);
          },
-         [](MainWindow& w) { return keyLabels(pageOf<KeyboardPassView>(w)->keyboard()); }},
+         [](MainWindow& w) { return keyLabels(pageOf<KeyboardPassView>(w)->keyboard()); },
+         {}, false, simpleKeyEditorShown},
         {"simple key, paste", 0x06, kSimpleKeyDevice,
          [](MainWindow& w) {
              auto* page = pageOf<KeyboardPassView>(w);
@@ -309,6 +397,68 @@ private slots:
         QCOMPARE(edit.shown(window), unplugged && edit.rereads ? QString() : shownBefore);
         QVERIFY(!save->isEnabled());
         QVERIFY(!save->isChecked());
+        if (edit.editor) {
+            const EditorShown editor = edit.editor(window, dev.working());
+            QCOMPARE(editor.form, editor.held);
+        }
+    }
+
+    // After a refusal the editor's next change starts from what the device
+    // holds: the refused entry is not sent again.
+    void nextEditorChangeBuildsOnTheDevice_data()
+    {
+        QTest::addColumn<int>("path");
+        for (size_t i = 0; i < editPaths().size(); ++i) {
+            if (editPaths()[i].editor)
+                QTest::addRow("%s", editPaths()[i].name) << int(i);
+        }
+    }
+
+    void nextEditorChangeBuildsOnTheDevice()
+    {
+        QFETCH(int, path);
+        const EditPath& edit = editPaths().at(size_t(path));
+        sim::Profile profile;
+        profile.supportList = edit.supports;
+        sim::Device& dev = openDevice(profile);
+        MainWindow window;
+        window.render();
+        window.show();
+        QStringList told;
+        answerEveryBox(&told);
+        dev.addFault({edit.command, sim::Fault::Refuse, 0, 1});
+        const size_t start = dev.writesOf(edit.command).size();
+        edit.edit(window);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(told, QStringList(RowRebuilder::refusedText()));
+        // The refused entry only: loading the editor again sent nothing.
+        const size_t refused = dev.writesOf(edit.command).size();
+        QCOMPARE(refused, start + 1);
+        const sim::State before = dev.working();
+        const QString held = edit.editor(window, before).held;
+
+        KeyEditorDialog* editor = editorOf(window, edit.command);
+        FormControl* row = editor->form()->rows().last();
+        changeRow(row);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The device's function with that one slot changed, nothing else.
+        const int slot = row->value().index();
+        const auto value = uint8_t(editor->form()->value().values().at(slot));
+        sim::State expected = before;
+        if (edit.command == 0x16) {
+            const int layer = static_cast<VKeyEditorDialog*>(editor)->level();
+            expected.keys.at(size_t(editor->id())).layers.at(size_t(layer)).values.at(size_t(slot)) = value;
+        } else {
+            expected.simpleKeys.at(size_t(editor->id())).values.at(size_t(slot)) = value;
+        }
+        QCOMPARE(storedstate::differences(expected, dev.working()), QStringList());
+        QVERIFY(edit.editor(window, dev.working()).held != held);
+        QCOMPARE(dev.writesOf(edit.command).size(), refused + 1);
+        QTest::qWait(50);
+        QCOMPARE(told.size(), 1);
     }
 };
 
