@@ -1061,8 +1061,10 @@ bool BackUp::restoreScripts(const QTreeWidgetItem* group, bool& written)
     }
     if (items.isEmpty())
         return ok;
-    written = true;
-    if (!manager->setList(items)) {
+    const bool stored = manager->setList(items);
+    // Only what the device took waits to be saved.
+    written = manager->tookAny();
+    if (!stored) {
         note(241, -1, WriteReason);
         ok = false;
     }

@@ -52,6 +52,9 @@ public:
     // End of the bytes the selected slot may still hold from an earlier
     // script: a shorter write clears up to here.
     int imageEnd = 0;
+    // Bytes from the start of the last image write that the device took: a
+    // write cut off after its first chunk has changed the slot all the same.
+    int imageTaken = 0;
     // The password read found only the single password of older devices:
     // writes of this session then use that command, and only then.
     bool singlePasswordOnly = false;

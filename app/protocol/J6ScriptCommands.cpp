@@ -185,6 +185,7 @@ std::string scriptRead(J6DeviceContext &ctx)
 
 std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
 {
+    ctx.imageTaken = 0;
     std::vector<StepEdit> edits;
     const Json::Value &data = member(request, "data");
     if (!data.isNull() && !data.isArray())
@@ -234,6 +235,7 @@ std::string scriptWrite(J6DeviceContext &ctx, const Json::Value &request)
         if (!readReport(ctx, J6Report::Timeout::ScriptImage) || ctx.status() != 0)
             return failure(J6Message::WriteLengthExceeds);
         offset += k;
+        ctx.imageTaken = offset;
     }
     ctx.imageEnd = size;
     return replyText(startReply());

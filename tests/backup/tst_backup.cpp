@@ -319,6 +319,30 @@ class TestBackUp : public QObject
         QVERIFY(device()->simpleKeyManager()->init());
     }
 
+    // Slots of the smallest size are read in five exchanges, and only what
+    // the restore writes is read: its exchanges stay few enough to try each.
+    void startSmallSlots()
+    {
+        sim::Profile profile;
+        profile.scriptCapacity = 256;
+        profile.supportList = {8, 16, 240, 241};
+        start(profile);
+    }
+
+    // Scripts, or lights, the name and a script, with items the restore
+    // does not write between those it does.
+    void fillRestoreTree(QTreeWidget& tree, bool mixed)
+    {
+        const Ids scripts = numbersOf(device()->scriptManager()->scripts());
+        if (mixed) {
+            addGroup(tree, 16, numbersOf(device()->lightManager()->list()), {2, 5});
+            addAll(tree, 8, {});
+            addGroup(tree, 241, scripts, {1});
+        } else {
+            addGroup(tree, 241, scripts, {1, 2});
+        }
+    }
+
     // After the device was changed behind the program's back.
     void readAgain()
     {
@@ -1440,6 +1464,84 @@ private slots:
                  QStringList({named(22, "No.17–100", "设备没有此项"), named(16, "No.17–100", "设备没有此项")}));
         QCOMPARE(storedstate::differences(expected, dev->working()), QStringList());
         QVERIFY(dev->violations().empty());
+    }
+
+    // The device goes after k exchanges of a restore, or refuses exchange k,
+    // or every one: Save is offered exactly when the device holds something
+    // else than before. The selected slot is left out: it is where the
+    // program works, moved by every switch and put back by the restore.
+    void saveFollowsWhatTheRestoreWrote_data()
+    {
+        QTest::addColumn<bool>("mixed");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("skip");
+        for (bool mixed : {false, true}) {
+            const char* kind = mixed ? "lights, name, script" : "scripts";
+            // A file from a device changed in every item: each write of its
+            // restore onto a fresh one changes what that one holds.
+            startSmallSlots();
+            scramble(dev->working());
+            QTreeWidget tree;
+            QByteArray file;
+            if (device()->init()) {
+                fillRestoreTree(tree, mixed);
+                file = backup(tree);
+            }
+            startSmallSlots();
+            if (!load(file))
+                QFAIL("no file to restore");
+            dev->clearRecords();
+            if (!backUp()->restore(&tree))
+                QFAIL("the restore failed");
+            const std::vector<sim::Bytes> writes = dev->writes();
+            const int total = int(writes.size());
+            for (int k = 0; k <= total; ++k)
+                QTest::addRow("%s, unplugged after %d of %d", kind, k, total) << mixed << file << false << k << -1 << 0;
+            // A refused image read only ends the image early: refusals
+            // are tried on writes.
+            QMap<int, int> seen;
+            for (int k = 0; k < total; ++k) {
+                const sim::Bytes& w = writes[size_t(k)];
+                const int command = w[1];
+                if (!(command == 0xF0 && w[2] == 2))
+                    QTest::addRow("%s, exchange %d refused (0x%02X)", kind, k, command)
+                        << mixed << file << true << k << command << seen[command];
+                ++seen[command];
+            }
+            QTest::addRow("%s, every exchange refused", kind) << mixed << file << true << -1 << -1 << 0;
+        }
+        fixture::disconnect();
+        backUp()->clear();
+    }
+    void saveFollowsWhatTheRestoreWrote()
+    {
+        QFETCH(bool, mixed);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, refuse);
+        QFETCH(int, k);
+        QFETCH(int, command);
+        QFETCH(int, skip);
+        startSmallSlots();
+        QVERIFY(load(file));
+        QTreeWidget tree;
+        fillRestoreTree(tree, mixed);
+        const sim::State before = dev->working();
+        if (!refuse)
+            dev->unplugAfter(k);
+        else if (k < 0)
+            dev->addFault({-1, sim::Fault::Refuse});
+        else
+            dev->addFault({command, sim::Fault::Refuse, skip, 1});
+        QSignalSpy saved(device(), &VexoDevice::saveChanged);
+        backUp()->restore(&tree);
+        QStringList changed = storedstate::differences(before, dev->working());
+        changed.removeAll(QStringLiteral("selectedSlot"));
+        const bool lit = !saved.isEmpty() && !saved.last().at(0).toBool();
+        QVERIFY2(lit == !changed.isEmpty(),
+                 qPrintable(QStringLiteral("Save %1; changed: %2").arg(lit ? "lit" : "not lit", changed.join(", "))));
     }
 
     void scriptsOnlyRestoreMarksUnsaved()

@@ -124,7 +124,10 @@ bool ScriptManager::writeCurrentSteps()
 
 bool ScriptManager::writeAndCheck()
 {
-    if (helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps())))
+    const bool ok = helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
+    if (helper->scriptBytesTaken() > 0)
+        m_took = true;
+    if (ok)
         return true;
     // The chunks before the refused one are stored: the slot now holds the
     // start of these steps over what it held. Show that, not what was meant.
@@ -365,6 +368,7 @@ void ScriptManager::updateDocSafely()
 bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
 {
     m_cut = -1;
+    m_took = false;
     if (!hasCurrent()) {
         qInfo() << "No script slots to restore into.";
         return false;
@@ -387,8 +391,11 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
     }
     if (!switched(switchTo(back)))
         ok = false;
-    if (!helper->setList(ApiRequest::write(apiType), m_scripts))
+    QList<int> named;
+    if (!helper->setList(ApiRequest::write(apiType), m_scripts, &named))
         ok = false;
+    if (!named.isEmpty())
+        m_took = true;
     // Each name write also selects its slot: select the current one again, or
     // the next switch would write its steps into the last slot named.
     if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current)))

@@ -68,6 +68,10 @@ public:
     // that read fails too, the steps meant stay, to be written again.
     int cutSlot() const { return m_cut; }
     bool cutReadBack() const { return m_cutReadBack; }
+    // Whether the device took steps or names of the last setList, all or
+    // part of them, even when it failed. Selecting a slot does not count:
+    // the restore selects the current one again.
+    bool tookAny() const { return m_took; }
     // The index of the first step of each page, starting with 0. The chooser,
     // text to script and the recorder all count pages with this.
     QList<int> pageBreaks(const QList<Vexo::ScriptStep>& steps) const;
@@ -111,6 +115,7 @@ private:
     bool m_stepsKnown = false;
     int m_cut = -1;
     bool m_cutReadBack = false;
+    bool m_took = false;
     // The current steps are what the device held after a cut write.
     bool m_heldAfterCut = false;
     QList<Vexo::Script> m_scripts;

@@ -199,6 +199,11 @@ int J6Helper::scriptCapacity() const
     return m_contexts[static_cast<std::size_t>(m_session)].scriptCapacity();
 }
 
+int J6Helper::scriptBytesTaken() const
+{
+    return m_contexts[static_cast<std::size_t>(m_session)].imageTaken;
+}
+
 int J6Helper::stepLength(int opcode) const
 {
     return m_contexts[static_cast<std::size_t>(m_session)].stepLength(opcode);

@@ -54,6 +54,8 @@ public:
     bool save();
     void close();
     int scriptCapacity() const;
+    // Bytes of the last step write the device took, whether it failed or not.
+    int scriptBytesTaken() const;
     int stepLength(int opcode) const;
     // 0, then the step index at which each page of the steps ends; pages of
     // capacity bytes when one is given, else of the session's.
