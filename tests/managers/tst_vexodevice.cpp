@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "support/StoredState.h"
 
 #include "helper/manager/KeyManager.h"
 #include "helper/manager/LightManager.h"
@@ -383,6 +384,58 @@ private slots:
         dev->clearFaults();
         QVERIFY(device()->save());
         QCOMPARE(fixture::bytes(dev->persisted().scriptSlots[0].image), fixture::slotImage(QByteArray::fromHex("111effff")));
+    }
+
+    // The device refuses a read of the slot, which ends its image early: the
+    // slot seems too small for the steps. The save fails without a word of
+    // its own, keeps the steps and saves them whole once the device answers.
+    void saveKeepsStepsAfterShortRead_data()
+    {
+        // Exchanges of the save: two chunks, the select, 19 reads, the
+        // reset's two chunks (zeros over the steps), the select, the reads
+        // after the reset.
+        QTest::addColumn<int>("readSkip");
+        QTest::addColumn<int>("selectSkip");
+        QTest::newRow("read after the reset cut short") << 24 << -1;
+        QTest::newRow("read before the reset cut short, select again refused") << 3 << 1;
+    }
+
+    void saveKeepsStepsAfterShortRead()
+    {
+        QFETCH(int, readSkip);
+        QFETCH(int, selectSkip);
+        start();
+        QVERIFY(device()->init());
+        ScriptManager* scripts = device()->scriptManager();
+        // 82 bytes: more than one answer of a read carries.
+        QList<Vexo::ScriptStep> steps;
+        QByteArray bytes;
+        for (int i = 0; i < 40; ++i) {
+            steps << Vexo::ScriptStep(i, 6, {i + 1});
+            bytes += char(6);
+            bytes += char(i + 1);
+        }
+        bytes += QByteArray::fromHex("ffff");
+        QVERIFY(scripts->setSteps(steps));
+        const sim::State before = dev->persisted();
+        dev->clearRecords();
+        dev->addFault({0xF0, sim::Fault::Refuse, readSkip, 1});
+        if (selectSkip >= 0)
+            dev->addFault({0xF1, sim::Fault::Refuse, selectSkip, 1});
+        QSignalSpy tooLong(scripts, &ScriptManager::tooLong);
+        QVERIFY(!device()->save());
+        QCOMPARE(tooLong.count(), 0);
+        QVERIFY(dev->writesOf(0x04).empty());
+        QCOMPARE(storedstate::differences(before, dev->persisted()), QStringList());
+        QCOMPARE(Vexo::ScriptStep::listToJson(scripts->steps()), Vexo::ScriptStep::listToJson(steps));
+
+        dev->clearFaults();
+        QVERIFY(device()->save());
+        sim::State saved = before;
+        saved.scriptSlots[0].image = sim::Bytes(bytes.begin(), bytes.end());
+        saved.scriptSlots[0].image.resize(before.scriptSlots[0].image.size(), 0);
+        QCOMPARE(storedstate::differences(saved, dev->persisted()), QStringList());
+        QCOMPARE(storedstate::differences(saved, dev->working()), QStringList());
     }
 
     // Whatever the old slot held, a save leaves the new steps, the end

@@ -205,6 +205,7 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("skip");
         QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("read");
         resetBus();
         sim::Device& probe = addPad(L"Pad One", kScriptsOnly);
         if (!connectDevice())
@@ -224,17 +225,18 @@ private slots:
         const int total = int(writes.size());
         for (int k = 0; k <= total; ++k) {
             const int command = k < total ? writes[size_t(k)][1] : -1;
-            QTest::addRow("unplugged after %d of %d", k, total) << false << k << command << 0 << total;
+            QTest::addRow("unplugged after %d of %d", k, total) << false << k << command << 0 << total << false;
         }
-        // A refused image read is how the device ends the image: only
-        // writes can be refused here.
+        // A refused image read is how the device ends the image: the read
+        // before the reset then gives fewer steps, the one after it a slot
+        // that seems too small for the steps saved.
         QMap<int, int> seen;
         for (int k = 0; k < total; ++k) {
             const sim::Bytes& w = writes[size_t(k)];
             const int command = w[1];
             const bool read = command == 0xF0 && w[2] == 2;
-            if (!read)
-                QTest::addRow("exchange %d refused (0x%02X)", k, command) << true << k << command << seen[command] << total;
+            QTest::addRow("exchange %d refused (0x%02X%s)", k, command, read ? " read" : "")
+                << true << k << command << seen[command] << total << read;
             ++seen[command];
         }
     }
@@ -246,6 +248,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, skip);
         QFETCH(int, total);
+        QFETCH(bool, read);
         sim::Device& dev = addPad(L"Pad One", kScriptsOnly);
         QVERIFY(connectDevice());
         MainWindow window;
@@ -272,7 +275,10 @@ private slots:
         // What the device holds decides, not what the program says of it.
         const bool stored = !storedstate::differences(before, dev.persisted()).isEmpty();
         QCOMPARE(dev.plugged(), refuse || k == total);
-        QCOMPARE(stored, !refuse && k == total);
+        // A refused read may only shorten what is read back: the save may
+        // still go through.
+        if (!read)
+            QCOMPARE(stored, !refuse && k == total);
         if (stored) {
             QCOMPARE(told, QStringList());
             QCOMPARE(storedstate::differences(saved, dev.persisted()), QStringList());
@@ -292,6 +298,12 @@ private slots:
             QCOMPARE(told.first(), Translator::translate("保存失败"));
         QVERIFY(save->isChecked());
         QVERIFY(save->isEnabled());
+        // Unless a cut write read back what the slot holds, the steps meant
+        // stay to be saved again.
+        if (told.first() == Translator::translate("保存失败")) {
+            const QList<Vexo::ScriptStep>& kept = VexoDevice::instance()->scriptManager()->steps();
+            QCOMPARE(Vexo::ScriptStep::listToJson(kept), Vexo::ScriptStep::listToJson(numberedSteps(30, &image)));
+        }
         // Only the slot being saved may have changed, and only until a save.
         QStringList changed = storedstate::differences(before, dev.working());
         changed.removeAll(QStringLiteral("scriptSlots[0]"));

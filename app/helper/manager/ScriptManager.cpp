@@ -240,6 +240,16 @@ bool ScriptManager::setSteps(const QList<Vexo::ScriptStep>& steps)
     return edit([&](Vexo::Script& script) { script.setSteps(steps); });
 }
 
+void ScriptManager::keepSteps(const QList<Vexo::ScriptStep>& steps)
+{
+    if (!hasCurrent())
+        return;
+    if (!fits(steps))
+        loadSteps();
+    m_scripts[m_current].setSteps(steps);
+    edited();
+}
+
 void ScriptManager::resetCurrent()
 {
     if (!hasCurrent())

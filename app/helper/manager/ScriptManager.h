@@ -45,6 +45,10 @@ public:
     bool replaceMatching(const Vexo::ScriptStep& pattern, const Vexo::ScriptStep& replacement);
     bool changeStep(const Vexo::ScriptStep& step);
     bool setSteps(const QList<Vexo::ScriptStep>& steps);
+    // Puts back steps already taken, whatever size the last read measured:
+    // a read the device cut short must not cost the edits. A slot measured
+    // too small for them is read again, or no later write could take them.
+    void keepSteps(const QList<Vexo::ScriptStep>& steps);
 
     void resetCurrent();
     bool clearCurrent();

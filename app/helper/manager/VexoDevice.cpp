@@ -191,11 +191,20 @@ bool VexoDevice::save()
             // again, unless a cut write put what the device holds there.
             const bool readBack = m_scriptManager->cutSlot() >= 0 && m_scriptManager->cutReadBack();
             if (m_scriptManager->currentId() == number && !readBack)
-                m_scriptManager->setSteps(steps);
+                m_scriptManager->keepSteps(steps);
             qInfo() << "Save to device failure.";
             return false;
         }
-        m_scriptManager->setSteps(steps);
+        // A refused read ends the image early, so the slot may seem too small
+        // for the steps: keep them to save again rather than save the reset
+        // in their place. Asked first, as a refused edit tells the user too.
+        if (!m_scriptManager->fits(steps) || !m_scriptManager->setSteps(steps)) {
+            qInfo() << "Script" << number << "needs" << m_scriptManager->imageBytes(steps) << "bytes, its slot read back"
+                     << m_scriptManager->capacity();
+            m_scriptManager->keepSteps(steps);
+            qInfo() << "Save to device failure.";
+            return false;
+        }
         if (!m_scriptManager->writeSteps()) {
             qInfo() << "Save to device failure.";
             return false;
