@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "support/StoredState.h"
 
 #include "helper/Translator.h"
 #include "helper/doc/DocHelper.h"
@@ -510,6 +511,80 @@ private slots:
         QCOMPARE(scripts()->currentId(), 0);
         // Writing the names selects slots on the device: the current one is selected last.
         QCOMPARE(dev->working().selectedSlot, 0);
+    }
+
+    // The device refuses the exchange that selects the current slot again,
+    // after a restore named every slot or after a switch whose answer came
+    // late: the next step write, by a switch or a save, selects it first or
+    // fails, and no slot gets another slot's steps.
+    void reselectRefusedWritesNoOtherSlot_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("refusals");
+        for (int refusals : {1, 2}) {
+            for (bool restore : {true, false}) {
+                for (bool save : {false, true}) {
+                    QTest::addRow("%s, refused %s, then %s", restore ? "restore" : "switch answered late",
+                                  refusals == 1 ? "once" : "again", save ? "save" : "switch")
+                        << restore << save << refusals;
+                }
+            }
+        }
+    }
+
+    void reselectRefusedWritesNoOtherSlot()
+    {
+        QFETCH(bool, restore);
+        QFETCH(bool, save);
+        QFETCH(int, refusals);
+        Vexo::Script three(3, "Three");
+        three.setSteps({Vexo::ScriptStep(0, 17, {0x33}), Vexo::ScriptStep(1, 0, {})});
+        Vexo::Script five(5, "Five");
+        five.setSteps({Vexo::ScriptStep(0, 17, {0x55}), Vexo::ScriptStep(1, 0, {})});
+        int selects = 0;
+        if (restore) {
+            // The re-select is the restore's last slot write.
+            QVERIFY(scripts()->setList({three, five}));
+            selects = int(dev->writesOf(0xF1).size());
+            start();
+        }
+        const sim::State before = dev->working();
+        if (restore) {
+            dev->addFault({0xF1, sim::Fault::Refuse, selects - 1, refusals});
+            QVERIFY(!scripts()->setList({three, five}));
+        } else {
+            // The device selects slot 1, its answer is lost, and selecting
+            // slot 0 again is refused.
+            dev->addFault({0xF1, sim::Fault::Late, 0, 1});
+            dev->addFault({0xF1, sim::Fault::Refuse, 1, refusals});
+            QVERIFY(!scripts()->toggle(1));
+        }
+        const int lastSelected = restore ? 7 : 1;
+        QCOMPARE(dev->working().selectedSlot, lastSelected);
+        QCOMPARE(scripts()->currentId(), 0);
+        dev->clearRecords();
+        const bool done = save ? VexoDevice::instance()->save() : scripts()->toggle(2);
+        QCOMPARE(done, refusals == 1);
+        QCOMPARE(dev->writesOf(0x04).size(), size_t(save && done ? 1 : 0));
+
+        sim::State expected = before;
+        expected.scriptSlots[0].image = sim::Bytes(1024, 0);
+        const QByteArray zero = QByteArray::fromHex("110406141904ffff");
+        std::copy(zero.begin(), zero.end(), expected.scriptSlots[0].image.begin());
+        if (restore) {
+            expected.scriptSlots[3].image = sim::Bytes(1024, 0);
+            expected.scriptSlots[3].image[0] = 0x11;
+            expected.scriptSlots[3].image[1] = 0x33;
+            expected.scriptSlots[3].image[2] = expected.scriptSlots[3].image[3] = 0xFF;
+            expected.scriptSlots[3].name = sim::bytesOf("Three");
+            expected.scriptSlots[5].image = expected.scriptSlots[3].image;
+            expected.scriptSlots[5].image[1] = 0x55;
+            expected.scriptSlots[5].name = sim::bytesOf("Five");
+        }
+        // A failed save still switches back to the slot: that selects it.
+        expected.selectedSlot = save ? 0 : (done ? 2 : lastSelected);
+        QCOMPARE(storedstate::differences(expected, dev->working()).join(' '), QString());
     }
 
     void usedBytesStopsAtEndStep()

@@ -49,10 +49,12 @@ bool ScriptManager::init()
         m_current = -1;
         m_stepsKnown = false;
         m_capacity = -1;
+        m_selectLost = false;
         return false;
     }
     m_scripts = found;
     m_current = 0;
+    m_selectLost = false;
     for (int i = 0; i < m_scripts.size(); ++i) {
         if (m_scripts.at(i).isSelect()) {
             m_current = i;
@@ -69,7 +71,8 @@ bool ScriptManager::loadSteps()
 {
     m_heldAfterCut = false;
     QList<Vexo::ScriptStep> steps;
-    const bool ok = helper->init(ApiRequest::read(apiType2), steps);
+    // Another slot's steps must not be taken for the current one's.
+    const bool ok = selectCurrentAgain() && helper->init(ApiRequest::read(apiType2), steps);
     // Jump steps need the size a read measured, even if the first read failed.
     if (ok)
         m_capacity = helper->scriptCapacity();
@@ -122,8 +125,23 @@ bool ScriptManager::writeCurrentSteps()
     return writeAndCheck();
 }
 
+bool ScriptManager::selectCurrentAgain()
+{
+    if (!m_selectLost || !hasCurrent())
+        return true;
+    if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current))) {
+        qInfo() << "Selecting script" << currentId() << "again failed.";
+        return false;
+    }
+    m_selectLost = false;
+    return true;
+}
+
 bool ScriptManager::writeAndCheck()
 {
+    // Not written at all then: there is no cut to read back.
+    if (!selectCurrentAgain())
+        return false;
     const bool ok = helper->setList(ApiRequest::write(apiType2), withEndStep(m_scripts.at(m_current).steps()));
     if (helper->scriptBytesTaken() > 0)
         m_took = true;
@@ -160,10 +178,11 @@ ScriptManager::Switch ScriptManager::switchTo(int id)
         qInfo() << "Selecting script" << id << "failed.";
         // The device may have selected it and only its answer got lost:
         // select the current slot again, or its next write lands in slot id.
-        helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current));
+        m_selectLost = !helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current));
         return Switch::Failed;
     }
     m_current = target;
+    m_selectLost = false;
     return loadSteps() ? Switch::Done : Switch::Unread;
 }
 
@@ -408,7 +427,8 @@ bool ScriptManager::setList(const QList<Vexo::Script>& scripts)
         m_took = true;
     // Each name write also selects its slot: select the current one again, or
     // the next switch would write its steps into the last slot named.
-    if (!helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current)))
+    m_selectLost = !helper->setItem(ApiRequest::write(apiType), m_scripts.at(m_current));
+    if (m_selectLost)
         ok = false;
     return ok;
 }

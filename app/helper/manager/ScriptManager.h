@@ -105,6 +105,7 @@ private:
     static bool switched(Switch result) { return result == Switch::Done || result == Switch::Unread; }
     int indexOf(int id) const;
     bool writeCurrentSteps();
+    bool selectCurrentAgain();
     bool writeAndCheck();
     bool edit(const std::function<void(Vexo::Script&)>& change);
     bool writePage(int id, const QList<Vexo::ScriptStep>& page);
@@ -122,5 +123,8 @@ private:
     bool m_took = false;
     // The current steps are what the device held after a cut write.
     bool m_heldAfterCut = false;
+    // Selecting the current slot again failed: the device may have another
+    // one selected, and would read or write that one's steps.
+    bool m_selectLost = false;
     QList<Vexo::Script> m_scripts;
 };
