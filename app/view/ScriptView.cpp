@@ -364,8 +364,12 @@ void ScriptView::onScriptChanged(int index)
     m_manager->clear({old});
     // Cut off: the old slot's steps are what the device holds now.
     if (m_manager->cutSlot() < 0) {
-        m_manager->setSteps(kept);
-        m_manager->toggle(target);
+        // A refused read ends the reset slot early, so it may seem too small
+        // for the steps: keep them and stay, rather than leave the reset.
+        if (m_manager->fits(kept) && m_manager->setSteps(kept))
+            m_manager->toggle(target);
+        else
+            m_manager->keepSteps(kept);
     }
     if (m_manager->currentId() != target) {
         showCurrentScript();

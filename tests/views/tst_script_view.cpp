@@ -34,6 +34,10 @@ using namespace viewtest;
 
 namespace {
 
+// 0xF0 exchanges of a switch away from a slot of 202 bytes: its four
+// chunks, its read, the reset's chunks and the read after it.
+constexpr int SwitchStepExchanges = 69;
+
 ScriptManager* scripts()
 {
     return VexoDevice::instance()->scriptManager();
@@ -955,6 +959,55 @@ private slots:
             QCOMPARE(image(0), fixture::slotImage(written(steady(54))));
         } else {
             QCOMPARE(stepsText(scripts()->steps()), stepsText(steps));
+        }
+    }
+
+    // The device refuses one exchange of a slot switch's steps (their write,
+    // the reads, the reset): the edits are stored in the old slot, or still
+    // held on the page with the switch told as failed, or the cut is told.
+    void switchRefusingAStepExchangeLosesNoEdits_data()
+    {
+        QTest::addColumn<int>("k");
+        for (int k = 0; k < SwitchStepExchanges; ++k)
+            QTest::addRow("exchange %d refused", k) << k;
+    }
+    void switchRefusingAStepExchangeLosesNoEdits()
+    {
+        QFETCH(int, k);
+        // 202 bytes: four chunks, and reads of more than one answer.
+        const QList<Vexo::ScriptStep> steps = steady(100);
+        if (k == 0) {
+            show(steps);
+            view->scriptCombo()->setCurrentIndex(3);
+            QCOMPARE(scripts()->currentId(), 3);
+            QCOMPARE(int(dev->writesOf(0xF0).size()), SwitchStepExchanges);
+            start();
+        }
+        show(steps);
+        dev->addFault(sim::FaultRule {0xF0, sim::Fault::Refuse, k, 1});
+        QStringList said;
+        answerEveryBox(&said);
+        view->scriptCombo()->setCurrentIndex(3);
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() || scripts()->currentId() == 3, 2000);
+        QTest::qWait(50);
+
+        const QString cut = Translator::translate("脚本 %1 写入中断：设备上的该脚本现在只存有部分步骤，页面显示的是设备中的内容").arg("No.1");
+        const QString cutUnread = Translator::translate("脚本 %1 写入中断：设备上的该脚本可能只存有部分步骤，且无法读回").arg("No.1");
+        const bool stored = image(0) == fixture::slotImage(written(steps));
+        const bool held = scripts()->currentId() == 0 && stepsText(scripts()->steps()) == stepsText(steps)
+                          && said == QStringList {Translator::translate("切换脚本失败：当前脚本的步骤未能写入设备，修改仍保留")};
+        const bool toldCut = said == QStringList {cut} || said == QStringList {cutUnread};
+        QVERIFY2(stored || held || toldCut,
+                 qPrintable(QString("slot 0 %1, on slot %2, told: %3")
+                                .arg(QString(image(0).left(16).toHex()))
+                                .arg(scripts()->currentId())
+                                .arg(said.join(" | "))));
+        if (held && !stored) {
+            // Kept to be written: the next switch stores them.
+            dev->clearFaults();
+            view->scriptCombo()->setCurrentIndex(3);
+            QCOMPARE(scripts()->currentId(), 3);
+            QCOMPARE(image(0), fixture::slotImage(written(steps)));
         }
     }
 
