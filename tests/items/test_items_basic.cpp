@@ -367,6 +367,13 @@ void TestItemsBasic::malformedTextQuote_data()
     // The three bytes of the character straddle the limit.
     const QByteArray across = "[\"" + QByteArray(1021, 'a') + u8"脚本";
     QTest::newRow("character across the limit") << across << across.left(1023) << true;
+    const QByteArray endsAtLimit = "[\"" + QByteArray(1019, 'a') + u8"脚本";
+    QTest::newRow("character ends at the limit") << endsAtLimit << endsAtLimit.left(1024) << true;
+    // Two bytes of three, and three of four, before the limit.
+    const QByteArray twoBefore = "[\"" + QByteArray(1020, 'a') + u8"脚本";
+    QTest::newRow("two bytes of a character before the limit") << twoBefore << twoBefore.left(1022) << true;
+    const QByteArray threeBefore = "[\"" + QByteArray(1019, 'a') + u8"\U0001F600";
+    QTest::newRow("three bytes of four before the limit") << threeBefore << threeBefore.left(1021) << true;
     // A collection file of some megabytes broken at its last byte.
     QByteArray large = R"({"scripts": [)";
     while (large.size() < 4 * 1024 * 1024)
