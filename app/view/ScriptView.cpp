@@ -366,10 +366,8 @@ void ScriptView::onScriptChanged(int index)
     if (m_manager->cutSlot() < 0) {
         // A refused read ends the reset slot early, so it may seem too small
         // for the steps: keep them and stay, rather than leave the reset.
-        if (m_manager->fits(kept) && m_manager->setSteps(kept))
+        if (m_manager->keepSteps(kept))
             m_manager->toggle(target);
-        else
-            m_manager->keepSteps(kept);
     }
     if (m_manager->currentId() != target) {
         showCurrentScript();

@@ -259,14 +259,16 @@ bool ScriptManager::setSteps(const QList<Vexo::ScriptStep>& steps)
     return edit([&](Vexo::Script& script) { script.setSteps(steps); });
 }
 
-void ScriptManager::keepSteps(const QList<Vexo::ScriptStep>& steps)
+bool ScriptManager::keepSteps(const QList<Vexo::ScriptStep>& steps)
 {
     if (!hasCurrent())
-        return;
-    if (!fits(steps))
+        return false;
+    const bool fit = fits(steps);
+    if (!fit)
         loadSteps();
     m_scripts[m_current].setSteps(steps);
     edited();
+    return fit;
 }
 
 void ScriptManager::resetCurrent()

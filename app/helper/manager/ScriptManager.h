@@ -47,8 +47,9 @@ public:
     bool setSteps(const QList<Vexo::ScriptStep>& steps);
     // Puts back steps already taken, whatever size the last read measured:
     // a read the device cut short must not cost the edits. A slot measured
-    // too small for them is read again, or no later write could take them.
-    void keepSteps(const QList<Vexo::ScriptStep>& steps);
+    // too small for them is read again, or no later write could take them,
+    // and false is returned: writing them now would be cut off.
+    bool keepSteps(const QList<Vexo::ScriptStep>& steps);
 
     void resetCurrent();
     bool clearCurrent();

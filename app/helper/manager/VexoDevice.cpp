@@ -197,11 +197,10 @@ bool VexoDevice::save()
         }
         // A refused read ends the image early, so the slot may seem too small
         // for the steps: keep them to save again rather than save the reset
-        // in their place. Asked first, as a refused edit tells the user too.
-        if (!m_scriptManager->fits(steps) || !m_scriptManager->setSteps(steps)) {
-            qInfo() << "Script" << number << "needs" << m_scriptManager->imageBytes(steps) << "bytes, its slot read back"
-                     << m_scriptManager->capacity();
-            m_scriptManager->keepSteps(steps);
+        // in their place.
+        if (!m_scriptManager->keepSteps(steps)) {
+            qInfo() << "Script" << number << "needs" << m_scriptManager->imageBytes(steps)
+                    << "bytes, more than its slot read back.";
             qInfo() << "Save to device failure.";
             return false;
         }
